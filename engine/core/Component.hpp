@@ -1,0 +1,69 @@
+#pragma once
+#include <functional>
+#include <string>
+
+#include "engine/core/Object.hpp"
+
+namespace mf {
+
+class GameObject;
+class Transform;
+class World;
+
+// Behaviour attached to a GameObject. Override the lifecycle hooks you need; the world
+// calls them in the frame order (see World). Never delete a component yourself: use
+// World::Destroy.
+class Component : public Object {
+public:
+  ~Component() override = default;
+
+  GameObject& Owner() const { return *_owner; }
+  Transform& GetTransform() const;
+  World& GetWorld() const;
+
+  // Own enabled switch; a disabled component gets no Update and is not "active and enabled".
+  bool Enabled() const { return _enabled; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+
+  template <class T>
+  T* GetComponent() const;
+
+  // Named delayed call on game time, dropped when this component is destroyed.
+  void Invoke(const std::string& name, float delay, std::function<void()> call);
+  void CancelInvoke(const std::string& name);
+  bool IsInvoking(const std::string& name) const;
+
+protected:
+  // Once, when the component first becomes part of an active object. May touch siblings,
+  // must not rely on other objects' Start having run.
+  virtual void Awake() {}
+  // Each time the component becomes active and enabled.
+  virtual void OnEnable() {}
+  // Each time it stops being active and enabled (also before OnDestroy).
+  virtual void OnDisable() {}
+  // Once, before its first Update; every Awake of the frame has run by then.
+  virtual void Start() {}
+  // Every frame while active and enabled.
+  virtual void Update() {}
+  // Every frame after all Updates, tasks and tweens of the frame.
+  virtual void LateUpdate() {}
+  // Once, when the object is really destroyed at the end of a frame. Must not create objects.
+  virtual void OnDestroy() {}
+
+private:
+  friend class GameObject;
+  friend class World;
+  GameObject* _owner = nullptr;
+  bool _enabled = true;
+  bool _awoken = false;
+  bool _started = false;
+  bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
+  bool _destroyed = false;
+  bool _hasUpdate = false;
+  bool _hasLateUpdate = false;
+  bool _held = false;
+  size_t _slot = 0;  // index in the world's update list  // built by a template whose lifecycle has not run yet
+};
+
+}  // namespace mf

@@ -1,0 +1,100 @@
+#include "engine/core/Transform.hpp"
+
+#include <algorithm>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/matrix_decompose.hpp>
+
+#include "engine/core/GameObject.hpp"
+
+namespace mf {
+
+glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = glm::quat(glm::radians(d)); }
+
+glm::mat4 Transform::LocalMatrix() const {
+  glm::mat4 m = glm::translate(glm::mat4(1.f), _localPosition);
+  m *= glm::mat4_cast(_localRotation);
+  return glm::scale(m, _localScale);
+}
+
+glm::mat4 Transform::LocalToWorld() const {
+  return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+}
+
+glm::vec3 Transform::Position() const {
+  return _parent ? glm::vec3(_parent->LocalToWorld() * glm::vec4(_localPosition, 1.f)) : _localPosition;
+}
+
+glm::quat Transform::Rotation() const {
+  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
+}
+
+glm::vec3 Transform::LossyScale() const {
+  return _parent ? _parent->LossyScale() * _localScale : _localScale;
+}
+
+void Transform::SetPosition(const glm::vec3& world) {
+  _localPosition = _parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(world, 1.f)) : world;
+}
+
+void Transform::SetRotation(const glm::quat& world) {
+  _localRotation = _parent ? glm::inverse(_parent->Rotation()) * world : world;
+}
+
+glm::vec3 Transform::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
+void Transform::SetEulerAngles(const glm::vec3& d) { SetRotation(glm::quat(glm::radians(d))); }
+
+glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
+  return glm::vec3(LocalToWorld() * glm::vec4(local, 1.f));
+}
+
+glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
+  return glm::vec3(WorldToLocal() * glm::vec4(world, 1.f));
+}
+
+void Transform::LookAt(const glm::vec3& target, const glm::vec3& up) {
+  glm::vec3 dir = target - Position();
+  if (glm::length(dir) < 1e-6f) return;
+  SetRotation(glm::quatLookAtLH(glm::normalize(dir), up));
+}
+
+int Transform::SiblingIndex() const {
+  if (!_parent) return 0;
+  auto& s = _parent->_children;
+  return static_cast<int>(std::find(s.begin(), s.end(), this) - s.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (!_parent) return;
+  auto& s = _parent->_children;
+  std::erase(s, this);
+  index = std::clamp(index, 0, static_cast<int>(s.size()));
+  s.insert(s.begin() + index, this);
+}
+
+bool Transform::IsChildOf(const Transform& other) const {
+  for (const Transform* t = this; t; t = t->_parent)
+    if (t == &other) return true;
+  return false;
+}
+
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+  if (parent == _parent) return;
+  MF_ASSERT(!parent || !parent->IsChildOf(*this), "a transform cannot become a child of its own descendant");
+  glm::vec3 worldPos = Position();
+  glm::quat worldRot = Rotation();
+  glm::vec3 worldScale = LossyScale();
+  bool wasActive = _owner.ActiveInHierarchy();
+  if (_parent) std::erase(_parent->_children, this);
+  _parent = parent;
+  if (_parent) _parent->_children.push_back(this);
+  if (worldPositionStays) {
+    SetPosition(worldPos);
+    SetRotation(worldRot);
+    glm::vec3 ps = _parent ? _parent->LossyScale() : glm::vec3(1.f);
+    _localScale = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-9f)) * glm::sign(ps + glm::vec3(1e-12f));
+  }
+  _owner.OnParentChanged(wasActive);
+}
+
+}  // namespace mf

@@ -1,0 +1,93 @@
+#pragma once
+#include <glm/glm.hpp>
+#include "engine/core/Object.hpp"
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Templates.hpp"
+
+namespace mf {
+
+class Component;
+class GameObject;
+class Scene;
+class Transform;
+
+// Every loaded scene and the lifecycle of their objects. The main loop calls the
+// Run* steps in the frame order; nothing else does.
+class World {
+public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world of the running program (the last one constructed and still alive).
+  static World& Current();
+  static bool HasCurrent();
+
+  // [SECTION] Scenes
+  Scene& ActiveScene() { return *_active; }
+  Scene& PersistentScene() { return *_persistent; }
+  Scene& CreateScene(const std::string& name);
+  void SetActiveScene(Scene& scene) { _active = &scene; }
+  // Destroys every object of the scene now (OnDisable, OnDestroy) and drops the scene.
+  void UnloadScene(Scene& scene);
+  // Moves a root object and its children to the scene that survives scene changes.
+  void KeepAcrossScenes(GameObject& root);
+  std::vector<Scene*> Scenes() const;
+
+  // [SECTION] Objects
+  GameObject& Create(const std::string& name, Transform* parent = nullptr);
+  // Runs the template's builder on a new object under `parent` at a world position, then
+  // the lifecycle (Awake, OnEnable) of everything it built, as for any new object.
+  GameObject* Instantiate(const std::string& templateName, Transform* parent, const glm::vec3& position);
+  GameObject& Instantiate(const TemplateBuilder& builder, Transform* parent, const glm::vec3& position,
+                          const std::string& name = "Instance");
+  // Deferred to the end of the frame; takes the children with it.
+  void Destroy(GameObject* go);
+  void Destroy(Component* c);
+  size_t ObjectCount() const;
+
+  // [SECTION] Frame steps, called by the main loop
+  void RunStarts();
+  void RunUpdates();
+  void RunLateUpdates();
+  void FlushDestroyed();
+  void Clear();  // destroys every scene's objects now
+
+private:
+  friend class GameObject;
+  friend class Component;
+  void Register(Component* c);
+  void OnComponentAttached(Component* c);
+  void Activate(Component* c);
+  void Deactivate(Component* c);
+  void DestroyNow(GameObject* go);
+  void DestroyComponentNow(Component* c);
+  void MoveToScene(GameObject& go, Scene& scene);
+  void Compact();
+  void Unregister(Component* c);
+
+  std::vector<std::unique_ptr<Scene>> _scenes;
+  Scene* _persistent = nullptr;
+  Scene* _active = nullptr;
+  template <class T>
+  struct Entry {
+    T* Target;
+    std::shared_ptr<Life> LifeOf;
+    bool Alive() const { return LifeOf->Alive; }
+  };
+  std::vector<Component*> _behaviours;  // creation order; nulled on destruction
+  std::vector<Entry<Component>> _pendingStart;
+  std::vector<Entry<Component>> _held;  // built by a template, lifecycle not yet run
+  int _holdDepth = 0;
+  std::vector<Entry<GameObject>> _destroyQueue;
+  std::vector<Entry<Component>> _componentDestroyQueue;
+  bool _needsCompact = false;
+  bool _walking = false;  // inside an update walk: the list must not shift
+  World* _previous = nullptr;
+};
+
+}  // namespace mf

@@ -1,0 +1,26 @@
+#include "engine/time/Clock.hpp"
+
+#include <algorithm>
+
+namespace mf {
+
+void Time::Advance(double realSeconds) {
+  realSeconds = std::max(0.0, realSeconds);
+  // A frame that took very long (a debugger, a swapped-out window) must not make the
+  // game jump ahead: cap the game step, as the player saw nothing of that time.
+  double gameStep = _paused ? 0.0 : std::min(realSeconds, 0.1);
+  _realTime += realSeconds;
+  _gameTime += gameStep;
+  _realDeltaTime = static_cast<float>(realSeconds);
+  _deltaTime = static_cast<float>(gameStep);
+  ++_frameCount;
+}
+
+void Time::Reset() {
+  _gameTime = _realTime = 0;
+  _deltaTime = _realDeltaTime = 0;
+  _frameCount = 0;
+  _paused = false;
+}
+
+}  // namespace mf

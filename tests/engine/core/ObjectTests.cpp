@@ -1,0 +1,156 @@
+#include <gtest/gtest.h>
+
+#include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/ObjectRef.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/World.hpp"
+#include "engine/time/Scheduler.hpp"
+
+using namespace mf;
+
+namespace {
+std::vector<std::string> g_log;
+
+struct Probe : Component {
+  explicit Probe(std::string tag) : Tag(std::move(tag)) {}
+  std::string Tag;
+  void Awake() override { g_log.push_back(Tag + ".Awake"); }
+  void OnEnable() override { g_log.push_back(Tag + ".OnEnable"); }
+  void OnDisable() override { g_log.push_back(Tag + ".OnDisable"); }
+  void Start() override { g_log.push_back(Tag + ".Start"); }
+  void Update() override { g_log.push_back(Tag + ".Update"); }
+  void LateUpdate() override { g_log.push_back(Tag + ".LateUpdate"); }
+  void OnDestroy() override { g_log.push_back(Tag + ".OnDestroy"); }
+};
+
+struct Quiet : Component {};
+
+void Frame(World& w) {
+  w.RunStarts();
+  w.RunUpdates();
+  w.RunLateUpdates();
+  w.FlushDestroyed();
+}
+
+bool Near(glm::vec3 a, glm::vec3 b) { return glm::all(glm::epsilonEqual(a, b, 1e-4f)); }
+}  // namespace
+
+class ObjectTest : public ::testing::Test {
+protected:
+  void SetUp() override { g_log.clear(); }
+  World world;
+};
+
+TEST_F(ObjectTest, LifecycleOrder) {
+  auto& go = world.Create("a");
+  go.AddComponent<Probe>("p");
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Awake", "p.OnEnable"}));
+  g_log.clear();
+  Frame(world);
+  Frame(world);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Start", "p.Update", "p.LateUpdate", "p.Update", "p.LateUpdate"}));
+  g_log.clear();
+  world.Destroy(&go);
+  EXPECT_TRUE(g_log.empty()) << "destruction waits for the end of the frame";
+  Frame(world);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.Update", "p.LateUpdate", "p.OnDisable", "p.OnDestroy"}));
+}
+
+TEST_F(ObjectTest, InactiveObjectAwakesOnFirstActivation) {
+  auto& parent = world.Create("parent");
+  parent.SetActive(false);
+  auto& child = world.Create("child", &parent.GetTransform());
+  child.AddComponent<Probe>("c");
+  EXPECT_TRUE(g_log.empty());
+  Frame(world);
+  EXPECT_TRUE(g_log.empty());
+  parent.SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+  parent.SetActive(false);
+  parent.SetActive(true);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"}));
+}
+
+TEST_F(ObjectTest, RefReadsAbsentAfterDestroyWithChildren) {
+  auto& parent = world.Create("parent");
+  auto& child = world.Create("child", &parent.GetTransform());
+  auto& probe = child.AddComponent<Quiet>();
+  ObjectRef<GameObject> refParent = &parent;
+  ObjectRef<Quiet> refProbe = &probe;
+  world.Destroy(&parent);
+  EXPECT_TRUE(refParent) << "still there until the end of the frame";
+  world.FlushDestroyed();
+  EXPECT_FALSE(refParent);
+  EXPECT_FALSE(refProbe);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(ObjectTest, ReparentKeepsWorldPose) {
+  auto& a = world.Create("a");
+  a.GetTransform().SetPosition({10, 0, 0});
+  a.GetTransform().SetLocalScale({2, 2, 2});
+  a.GetTransform().SetLocalEulerAngles({0, 90, 0});
+  auto& b = world.Create("b");
+  b.GetTransform().SetPosition({1, 2, 3});
+  b.GetTransform().SetParent(&a.GetTransform());
+  EXPECT_TRUE(Near(b.GetTransform().Position(), {1, 2, 3}));
+  EXPECT_TRUE(Near(b.GetTransform().LossyScale(), {1, 1, 1}));
+  b.GetTransform().SetParent(nullptr);
+  EXPECT_TRUE(Near(b.GetTransform().Position(), {1, 2, 3}));
+}
+
+TEST_F(ObjectTest, InstantiateRunsLifecycleAfterBuilder) {
+  Templates::Register("thing", [](GameObject& root) {
+    root.AddComponent<Probe>("root");
+    auto& child = root.GetWorld().Create("child", &root.GetTransform());
+    child.AddComponent<Probe>("child");
+    g_log.push_back("built");
+  });
+  auto& parent = world.Create("parent");
+  parent.GetTransform().SetPosition({5, 0, 0});
+  GameObject* go = world.Instantiate("thing", &parent.GetTransform(), {1, 2, 3});
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"built", "root.Awake", "root.OnEnable", "child.Awake", "child.OnEnable"}));
+  EXPECT_TRUE(Near(go->GetTransform().Position(), {1, 2, 3}));
+  EXPECT_EQ(world.Instantiate("missing", nullptr, {}), nullptr);
+}
+
+TEST_F(ObjectTest, KeptObjectsSurviveSceneUnload) {
+  auto& kept = world.Create("kept");
+  world.KeepAcrossScenes(kept);
+  auto& gone = world.Create("gone");
+  ObjectRef<GameObject> refKept = &kept, refGone = &gone;
+  world.UnloadScene(world.ActiveScene());
+  EXPECT_TRUE(refKept);
+  EXPECT_FALSE(refGone);
+}
+
+TEST_F(ObjectTest, DestroyInsideUpdateIsSafe) {
+  struct Killer : Component {
+    GameObject* Victim = nullptr;
+    void Update() override { GetWorld().Destroy(Victim); GetWorld().Destroy(&Owner()); }
+  };
+  auto& victim = world.Create("victim");
+  victim.AddComponent<Probe>("v");
+  auto& killer = world.Create("killer");
+  killer.AddComponent<Killer>().Victim = &victim;
+  Frame(world);
+  Frame(world);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+}
+
+TEST_F(ObjectTest, InvokeIsDroppedWithItsComponent) {
+  auto& go = world.Create("a");
+  auto& q = go.AddComponent<Quiet>();
+  int calls = 0;
+  q.Invoke("Later", 0.0f, [&] { ++calls; });
+  EXPECT_TRUE(q.IsInvoking("Later"));
+  world.Destroy(&go);
+  world.FlushDestroyed();
+  Scheduler::Get().Step();
+  EXPECT_EQ(calls, 0);
+}
