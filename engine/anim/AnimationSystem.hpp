@@ -1,0 +1,30 @@
+#pragma once
+#include <cstddef>
+#include <vector>
+
+namespace mf {
+
+class AnimationPlayer;
+
+// Advances every active and enabled ClipPlayer and Animator. The main loop calls
+// `AnimationSystem::Get().Step(Time::DeltaTime())` after LateUpdate and before deferred
+// destruction: clip events fire there, on game time (paused with the game clock).
+// Players join when they become active and enabled and leave when they stop being so;
+// one that joins during a step is first advanced by the next step.
+class AnimationSystem {
+public:
+  static AnimationSystem& Get();
+
+  void Step(float deltaTime);
+  size_t PlayerCount() const;
+
+  void Register(AnimationPlayer* player);
+  void Unregister(AnimationPlayer* player);
+
+private:
+  std::vector<AnimationPlayer*> _players;
+  bool _stepping = false;
+  bool _holes = false;
+};
+
+}  // namespace mf

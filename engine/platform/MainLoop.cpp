@@ -1,0 +1,310 @@
+#include "engine/platform/MainLoop.hpp"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/FrameStats.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Screenshot.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/time/Scheduler.hpp"
+
+namespace mf {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+template <class Fn>
+struct Hook {
+  HookId Id;
+  int Order;
+  std::shared_ptr<Fn> Call;  // shared so a hook removed mid-stage can still finish
+};
+
+struct State {
+  std::array<std::vector<Hook<FrameHook>>, FrameStageCount> Stages;
+  std::vector<Hook<EventHook>> EventHooks;
+  HookId NextId = 1;
+
+  LoopOptions Options;
+  FrameInfo Info;
+  std::unique_ptr<Window> Win;
+  bool Open = false;
+  bool Quit = false;
+  bool VideoInitHere = false;
+  bool FocusLost = false;
+  bool Minimised = false;
+  int64_t FramesRun = 0;
+  SteadyClock::time_point LastFrame;
+  bool Failed = false;
+};
+State g;
+
+std::atomic<bool> g_signalled{false};
+extern "C" void OnSignal(int) { g_signalled.store(true); }
+
+template <class Fn>
+void Insert(std::vector<Hook<Fn>>& list, Hook<Fn> hook) {
+  auto at =
+      std::upper_bound(list.begin(), list.end(), hook.Order, [](int o, const Hook<Fn>& h) { return o < h.Order; });
+  list.insert(at, std::move(hook));
+}
+
+template <class Fn>
+bool StillThere(const std::vector<Hook<Fn>>& list, HookId id) {
+  return std::any_of(list.begin(), list.end(), [&](const Hook<Fn>& h) { return h.Id == id; });
+}
+
+void RunStage(FrameStage stage) {
+  auto& list = g.Stages[static_cast<size_t>(stage)];
+  if (list.empty()) return;
+  auto snapshot = list;  // hooks may add or remove hooks while we walk
+  for (auto& hook : snapshot)
+    if (StillThere(list, hook.Id)) (*hook.Call)(g.Info);
+}
+
+void RunEventHooks(const SDL_Event& e) {
+  if (g.EventHooks.empty()) return;
+  auto snapshot = g.EventHooks;
+  for (auto& hook : snapshot)
+    if (StillThere(g.EventHooks, hook.Id)) (*hook.Call)(e);
+}
+
+void UpdateScreenSize() {
+  if (g.Win) {
+    glm::ivec2 drawable = g.Win->DrawableSize(), size = g.Win->Size();
+    g.Info.DrawableWidth = drawable.x;
+    g.Info.DrawableHeight = drawable.y;
+    g.Info.WindowWidth = size.x;
+    g.Info.WindowHeight = size.y;
+  } else {
+    g.Info.DrawableWidth = g.Info.WindowWidth = g.Options.Width;
+    g.Info.DrawableHeight = g.Info.WindowHeight = g.Options.Height;
+  }
+  Input::SetScreen(g.Info.DrawableWidth, g.Info.DrawableHeight, g.Info.WindowWidth, g.Info.WindowHeight);
+}
+
+void HandleWindowEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: g.Quit = true; break;
+    case SDL_KEYDOWN:
+      if (e.key.keysym.sym == SDLK_F11 && !e.key.repeat && g.Win) g.Win->ToggleFullscreen();
+      break;
+    case SDL_WINDOWEVENT:
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_FOCUS_LOST: g.FocusLost = true; break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: g.FocusLost = false; break;
+        case SDL_WINDOWEVENT_MINIMIZED: g.Minimised = true; break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: g.Minimised = false; break;
+        case SDL_WINDOWEVENT_CLOSE: g.Quit = true; break;
+        default: break;
+      }
+      break;
+    default: break;
+  }
+}
+
+void InstallSignalHandlers() {
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+}  // namespace
+
+// [SECTION] Hooks
+
+HookId MainLoop::AddHook(FrameStage stage, FrameHook hook, int order) {
+  HookId id = g.NextId++;
+  Insert(g.Stages[static_cast<size_t>(stage)], {id, order, std::make_shared<FrameHook>(std::move(hook))});
+  return id;
+}
+
+HookId MainLoop::AddEventHook(EventHook hook, int order) {
+  HookId id = g.NextId++;
+  Insert(g.EventHooks, {id, order, std::make_shared<EventHook>(std::move(hook))});
+  return id;
+}
+
+void MainLoop::RemoveHook(HookId id) {
+  for (auto& list : g.Stages) std::erase_if(list, [&](auto& h) { return h.Id == id; });
+  std::erase_if(g.EventHooks, [&](auto& h) { return h.Id == id; });
+}
+
+void MainLoop::ClearHooks() {
+  for (auto& list : g.Stages) list.clear();
+  g.EventHooks.clear();
+}
+
+// [SECTION] Open and close
+
+bool MainLoop::Open(const LoopOptions& options) {
+  if (g.Open) Close();
+  g.Options = options;
+  g.Info = FrameInfo{};
+  g.Info.Headless = options.Headless;
+  g.Quit = g.FocusLost = g.Minimised = g.Failed = false;
+  g.FramesRun = 0;
+  g_signalled.store(false);
+
+  if (!options.Headless) {
+    // Our own handlers below: SDL's would turn a signal into a quit event only while events
+    // are pumped, and not at all before the window exists.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // Mouse events stay mouse events; finger events arrive once, as fingers.
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    g.VideoInitHere = !SDL_WasInit(SDL_INIT_VIDEO);
+    std::string error;
+    Window::Settings ws{options.Title, options.Width, options.Height, options.Fullscreen, options.Vsync};
+    g.Win = Window::Open(ws, error);
+    if (!g.Win) {
+      Log::Error("{}; run with --headless to play without a window", error);
+      if (g.VideoInitHere) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+      g.VideoInitHere = false;
+      return false;
+    }
+    g.Info.HasGl = true;
+  }
+  InstallSignalHandlers();
+  UpdateScreenSize();
+  g.Open = true;
+  RunStage(FrameStage::Startup);
+  if (g.Info.HasGl) RunStage(FrameStage::GlStartup);
+  g.LastFrame = SteadyClock::now();
+  return true;
+}
+
+void MainLoop::Close() {
+  if (!g.Open) return;
+  if (g.Info.HasGl) RunStage(FrameStage::GlShutdown);
+  RunStage(FrameStage::Shutdown);
+  g.Win.reset();
+  g.Info.HasGl = false;
+  if (g.VideoInitHere) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  g.VideoInitHere = false;
+  g.Open = false;
+  signal(SIGINT, SIG_DFL);
+  signal(SIGTERM, SIG_DFL);
+}
+
+// [SECTION] The frame
+
+bool MainLoop::RunFrame() {
+  if (!g.Open) return false;
+  auto frameStart = SteadyClock::now();
+  FrameStats::BeginFrame();
+
+  // Input: raw events to the hooks, window events here, pointer events to Input.
+  if (g.Win) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+      RunEventHooks(e);
+      HandleWindowEvent(e);
+      Input::HandleEvent(e);
+    }
+    UpdateScreenSize();
+  }
+  if (g_signalled.load()) g.Quit = true;
+  Input::NewFrame();
+  ++g.FramesRun;
+  g.Info.LastFrame = g.Quit || (g.Options.MaxFrames >= 0 && g.FramesRun >= g.Options.MaxFrames);
+  RunStage(FrameStage::PreUpdate);
+
+  // Clocks: virtual fixed steps when headless, measured time otherwise.
+  double step = g.Options.FixedStep;
+  if (!g.Options.Headless) {
+    step = std::chrono::duration<double>(frameStart - g.LastFrame).count();
+    g.LastFrame = frameStart;
+  }
+  Time::SetPaused(g.FocusLost || g.Minimised);
+  Time::Advance(step);
+  g.Info.Frame = Time::FrameCount();
+  g.Info.DeltaTime = Time::DeltaTime();
+  g.Info.RealDeltaTime = Time::RealDeltaTime();
+
+  World* world = World::HasCurrent() ? &World::Current() : nullptr;
+  if (world) {
+    world->RunStarts();
+    world->RunUpdates();
+  }
+  Scheduler::Get().Step();
+  RunStage(FrameStage::TweenUpdate);
+  if (world) world->RunLateUpdates();
+  RunStage(FrameStage::Animation);
+  if (world) world->FlushDestroyed();
+
+  // A quit asked during the update still gets this frame drawn and captured.
+  g.Info.LastFrame = g.Info.LastFrame || g.Quit || g_signalled.load();
+  if (g.Win) {
+    glViewport(0, 0, g.Info.DrawableWidth, g.Info.DrawableHeight);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    RunStage(FrameStage::Render3D);
+    RunStage(FrameStage::RenderUI);
+    RunStage(FrameStage::RenderOverlay);
+  }
+  double cpuMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - frameStart).count();
+
+  if (g.Win) {
+    if (g.Info.LastFrame && !g.Options.ScreenshotPath.empty()) {
+      std::string error;
+      if (!Screenshot::WritePng(g.Options.ScreenshotPath, g.Info.DrawableWidth, g.Info.DrawableHeight, error)) {
+        Log::Error("screenshot: {}", error);
+        g.Failed = true;
+      }
+    }
+    g.Win->Swap();
+    // A minimised window may not block on vsync: do not spin at full speed behind it.
+    if (g.Minimised) SDL_Delay(16);
+  }
+  RunStage(FrameStage::EndFrame);
+  FrameStats::EndFrame(cpuMs);
+  return !g.Info.LastFrame;
+}
+
+int MainLoop::Run(const LoopOptions& options) {
+  if (!Open(options)) return 1;
+  try {
+    while (RunFrame()) {
+    }
+  } catch (const std::exception& e) {
+    Log::Error("stopped by an error: {}", e.what());
+    g.Failed = true;
+  }
+  try {
+    Close();
+  } catch (const std::exception& e) {
+    Log::Error("error while shutting down: {}", e.what());
+    g.Failed = true;
+  }
+  return g.Failed ? 1 : 0;
+}
+
+// [SECTION] State
+
+void MainLoop::RequestQuit() { g.Quit = true; }
+bool MainLoop::QuitRequested() { return g.Quit || g_signalled.load(); }
+bool MainLoop::IsOpen() { return g.Open; }
+const LoopOptions& MainLoop::Options() { return g.Options; }
+const FrameInfo& MainLoop::Info() { return g.Info; }
+Window* MainLoop::GetWindow() { return g.Win.get(); }
+void MainLoop::SetScreenshotPath(const std::string& path) { g.Options.ScreenshotPath = path; }
+
+}  // namespace mf

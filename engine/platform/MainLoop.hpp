@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "engine/platform/FrameStage.hpp"
+#include "engine/platform/LoopOptions.hpp"
+
+union SDL_Event;
+
+namespace mf {
+
+class Window;
+
+using HookId = uint64_t;
+using FrameHook = std::function<void(const FrameInfo&)>;
+// Sees every SDL event before Input does (ImGui, UI). Window mode only.
+using EventHook = std::function<void(const SDL_Event&)>;
+
+// The program's frame, in one place:
+//   SDL events -> Input -> PreUpdate hooks -> clocks advance (paused on focus loss or
+//   minimise) -> World::RunStarts -> World::RunUpdates -> Scheduler step -> TweenUpdate
+//   hooks -> World::RunLateUpdates -> Animation hooks -> World::FlushDestroyed -> render
+//   hooks (3D, UI, overlay; window mode only) -> screenshot on the last frame -> swap ->
+//   EndFrame hooks.
+// The world is World::Current() when one exists. Hooks may be added before Open and at any
+// time after; a hook removed during its stage is not called afterwards.
+class MainLoop {
+public:
+  static HookId AddHook(FrameStage stage, FrameHook hook, int order = 0);
+  static HookId AddEventHook(EventHook hook, int order = 0);
+  static void RemoveHook(HookId id);
+  static void ClearHooks();  // tests
+
+  // Opens the window and GL context (unless headless) and runs the start-up hooks.
+  // On failure prints one line and returns false (no display, no GL 3.3).
+  static bool Open(const LoopOptions& options);
+  // Runs one frame; false once the loop should end (quit asked, frame budget spent).
+  static bool RunFrame();
+  // Shutdown hooks, then closes the window. Safe to call when not open.
+  static void Close();
+  // Open, frames until the end, Close. Returns the exit status: 0, or 1 on a runtime
+  // failure (window, screenshot, an exception escaping a hook).
+  static int Run(const LoopOptions& options);
+
+  static void RequestQuit();  // the current frame becomes the last one
+  static bool QuitRequested();
+  static bool IsOpen();
+  static const LoopOptions& Options();
+  static const FrameInfo& Info();
+  static Window* GetWindow();  // null when headless or closed
+  // Asks for a PNG of the last frame (as --screenshot does).
+  static void SetScreenshotPath(const std::string& path);
+};
+
+}  // namespace mf

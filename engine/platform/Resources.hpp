@@ -1,0 +1,49 @@
+#pragma once
+#include <cstddef>
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mf {
+
+// The game's content files. A resource path is a name such as "Settings/Settings Facade",
+// never a file path: it maps to <root>/Settings/Settings Facade.json. Paths that could
+// leave the content root ("..", absolute paths, backslashes, links pointing outside) are
+// refused. Every failure throws a ContentError whose file is relative to the root.
+class Resources {
+public:
+  static constexpr size_t MaxFileBytes = 8u << 20;  // content files are small; more is a mistake
+  static constexpr int MaxDepth = 64;               // nesting of arrays and objects
+
+  // The process-wide content root: --content DIR, else assets/ found next to the
+  // executable (or one level up), else the source tree's assets/.
+  static void SetRoot(std::filesystem::path root);
+  static const std::filesystem::path& Root();
+  static std::filesystem::path FindDefaultRoot();
+
+  static nlohmann::json Load(std::string_view resourcePath);
+  static nlohmann::json Load(const std::filesystem::path& root, std::string_view resourcePath);
+
+  // Parses text as a content file: size and depth caps, duplicate keys refused.
+  // `file` only names the file in errors.
+  static nlohmann::json Parse(std::string_view text, const std::string& file);
+
+  // Non-empty, relative, '/'-separated, no empty, "." or ".." segments, no backslash,
+  // colon or control characters.
+  static bool IsSafePath(std::string_view resourcePath);
+  // "Settings/Settings Facade" -> "Settings/Settings Facade.json" (the name used in errors).
+  static std::string FileName(std::string_view resourcePath, std::string_view extension = ".json");
+  // The file on disk; throws a ContentError for an unsafe path. Does not check existence.
+  static std::filesystem::path FilePath(const std::filesystem::path& root, std::string_view resourcePath,
+                                        std::string_view extension = ".json");
+  // True when the path is safe and names a regular file inside the root.
+  static bool Exists(const std::filesystem::path& root, std::string_view resourcePath,
+                     std::string_view extension = ".json");
+  // Resource paths (without extension) of the files under `folder`, sorted, recursive.
+  static std::vector<std::string> List(const std::filesystem::path& root, std::string_view folder,
+                                       std::string_view extension = ".json");
+};
+
+}  // namespace mf

@@ -1,0 +1,23 @@
+#pragma once
+#include <algorithm>
+#include <vector>
+
+namespace mf {
+
+// Every live instance of a component type in creation order, kept by its constructor and
+// destructor, so the renderer and ray casts find them without walking the scene.
+template <class T>
+class InstanceList {
+public:
+  static void Add(T* item) { Items().push_back(item); }
+  static void Remove(T* item) { std::erase(Items(), item); }
+  static const std::vector<T*>& All() { return Items(); }
+
+private:
+  static std::vector<T*>& Items() {
+    static std::vector<T*> items;
+    return items;
+  }
+};
+
+}  // namespace mf

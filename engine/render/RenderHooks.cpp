@@ -1,0 +1,46 @@
+#include "engine/render/RenderHooks.hpp"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "engine/platform/FrameStats.hpp"
+#include "engine/platform/MainLoop.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+
+namespace mf {
+
+namespace {
+std::unique_ptr<Renderer> g_renderer;
+std::vector<HookId> g_hooks;
+}  // namespace
+
+void RenderHooks::Install() {
+  if (!g_hooks.empty()) return;
+  g_hooks.push_back(MainLoop::AddHook(FrameStage::PreUpdate, [](const FrameInfo& info) {
+    if (info.DrawableWidth > 0 && info.DrawableHeight > 0) Camera::SetScreenSize(info.DrawableWidth, info.DrawableHeight);
+  }));
+  g_hooks.push_back(MainLoop::AddHook(FrameStage::GlStartup, [](const FrameInfo&) {
+    if (!g_renderer) g_renderer = std::make_unique<Renderer>();
+  }));
+  g_hooks.push_back(MainLoop::AddHook(FrameStage::Render3D, [](const FrameInfo& info) {
+    if (!World::HasCurrent()) return;
+    if (!g_renderer) g_renderer = std::make_unique<Renderer>();  // installed after GL start-up
+    g_renderer->RenderFrame(World::Current(), info.DrawableWidth, info.DrawableHeight);
+    FrameStats::AddDrawCalls(g_renderer->LastStats().DrawCalls);
+  }));
+  g_hooks.push_back(MainLoop::AddHook(FrameStage::GlShutdown, [](const FrameInfo&) {
+    if (g_renderer) g_renderer->ReleaseGpuResources();
+    g_renderer.reset();
+  }));
+}
+
+void RenderHooks::Uninstall() {
+  for (HookId id : g_hooks) MainLoop::RemoveHook(id);
+  g_hooks.clear();
+}
+
+Renderer* RenderHooks::Active() { return g_renderer.get(); }
+
+}  // namespace mf

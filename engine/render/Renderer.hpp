@@ -1,0 +1,69 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mf {
+
+class GlDevice;
+class World;
+
+// Draws a world's cameras with the OpenGL 3.3 core context current on this thread. Create
+// and render only where a context exists (never in headless runs); GL objects are made at
+// the first frame and freed by ReleaseGpuResources or the destructor while the context lives.
+//
+// Per camera, in increasing depth: opaque meshes (instanced per mesh and material), the
+// depth copy when the camera asks for it, blended meshes back to front, world text (one
+// batch per font atlas), particles (one batch per sprite and blending).
+class Renderer {
+public:
+  struct Stats {
+    int DrawCalls = 0;
+    int Batches = 0;    // instanced mesh draws
+    int Instances = 0;  // mesh renderers drawn
+    int TextQuads = 0;
+    int Particles = 0;
+    int Cameras = 0;
+  };
+
+  Renderer();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Renders into `targetFramebuffer` (0: the window) of width x height pixels. Also sets the
+  // cameras' screen size. Without a current context: one warning line, nothing drawn.
+  void RenderFrame(World& world, int width, int height, unsigned targetFramebuffer = 0);
+  const Stats& LastStats() const { return _stats; }
+
+  // Multisampling of the scene buffer: 1 turns it off. Takes effect at the next frame.
+  void SetMsaaSamples(int samples) { _msaa = samples < 1 ? 1 : samples; }
+  int MsaaSamples() const { return _msaa; }
+
+  // The last rendered frame, RGBA, top row first. False when nothing was rendered yet.
+  bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
+  // Writes the last frame as a PNG; false with one warning line on failure.
+  bool SaveScreenshot(const std::string& path);
+
+  void ReleaseGpuResources();
+
+private:
+  struct Frame;
+  void EnsureTargets(int width, int height);
+  void ReleaseTargets();
+
+  std::unique_ptr<GlDevice> _device;
+  std::unique_ptr<Frame> _frame;
+  Stats _stats;
+  int _msaa = 4;
+  int _width = 0, _height = 0, _targetSamples = 0;
+  unsigned _target = 0;
+  unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+  unsigned _depthFbo = 0, _depthTexture = 0;
+  uint64_t _stamp = 0;
+  bool _rendered = false;
+  bool _failed = false;
+};
+
+}  // namespace mf

@@ -1,0 +1,118 @@
+#include "engine/ui/FontLibrary.hpp"
+
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <stb_truetype.h>
+
+#include "engine/platform/Log.hpp"
+
+namespace mf {
+
+namespace {
+struct Face {
+  std::vector<std::string> Paths;
+  bool Loaded = false;
+  std::vector<uint8_t> Bytes;
+  std::string Path;  // the file that was read
+};
+
+struct Library {
+  std::map<std::string, Face> Faces;
+  std::set<std::string> Warned;
+};
+
+Library Builtins() {
+  Library l;
+  const std::string dir = "/usr/share/fonts/truetype/";
+  l.Faces["Display"].Paths = {dir + "comfortaa/Comfortaa-Bold.ttf", dir + "comfortaa/Comfortaa-Regular.ttf"};
+  l.Faces["Body"].Paths = {dir + "dejavu/DejaVuSans.ttf"};
+  l.Faces["Bold"].Paths = {dir + "dejavu/DejaVuSans-Bold.ttf"};
+  return l;
+}
+
+Library& Lib() {
+  static Library lib = Builtins();
+  return lib;
+}
+
+bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Checked here so that a broken file is a warning, not a failure inside the atlas.
+  if (out.size() < 12) return false;
+  int offset = stbtt_GetFontOffsetForIndex(out.data(), 0);
+  stbtt_fontinfo info;
+  return offset >= 0 && stbtt_InitFont(&info, out.data(), offset) != 0;
+}
+
+void WarnOnce(const std::string& face, const std::string& text) {
+  if (Lib().Warned.insert(face).second) Log::Warning("{}", text);
+}
+
+// Loads the face's own files; false when none could be read.
+Face* LoadOwn(const std::string& name) {
+  auto it = Lib().Faces.find(name);
+  if (it == Lib().Faces.end()) return nullptr;
+  Face& f = it->second;
+  if (!f.Loaded) {
+    f.Loaded = true;
+    for (const auto& p : f.Paths)
+      if (ReadFile(p, f.Bytes)) {
+        f.Path = p;
+        break;
+      }
+    if (f.Path.empty()) f.Bytes.clear();
+  }
+  return f.Path.empty() ? nullptr : &f;
+}
+
+std::string Tried(const std::string& name) {
+  auto it = Lib().Faces.find(name);
+  if (it == Lib().Faces.end() || it->second.Paths.empty()) return "no files registered";
+  return fmt::format("tried {}", fmt::join(it->second.Paths, ", "));
+}
+
+const Face* Resolve(const std::string& name) {
+  if (const Face* f = LoadOwn(name)) return f;
+  if (name != FontLibrary::FallbackFace) {
+    bool known = Lib().Faces.count(name) > 0;
+    if (const Face* f = LoadOwn(FontLibrary::FallbackFace)) {
+      WarnOnce(name, fmt::format("ui: font '{}' {} ({}); using '{}' ({})", name,
+                                 known ? "not found" : "is not a registered face", Tried(name),
+                                 FontLibrary::FallbackFace, f->Path));
+      return f;
+    }
+  }
+  WarnOnce(name, fmt::format("ui: font '{}' not found ({}) and no fallback face could be read; "
+                             "using the built-in bitmap font",
+                             name, Tried(name)));
+  return nullptr;
+}
+}  // namespace
+
+void FontLibrary::Register(const std::string& face, std::vector<std::string> paths) {
+  Face f;
+  f.Paths = std::move(paths);
+  Lib().Faces[face] = std::move(f);
+  Lib().Warned.erase(face);
+}
+
+const std::vector<uint8_t>* FontLibrary::Data(const std::string& face) {
+  const Face* f = Resolve(face);
+  return f ? &f->Bytes : nullptr;
+}
+
+std::string FontLibrary::ResolvedPath(const std::string& face) {
+  const Face* f = Resolve(face);
+  return f ? f->Path : std::string();
+}
+
+void FontLibrary::Reset() { Lib() = Builtins(); }
+
+}  // namespace mf

@@ -1,0 +1,12 @@
+#pragma once
+#include "engine/ui/LayoutGroup.hpp"
+
+namespace mf {
+
+// A row: children from left to right.
+class HorizontalLayoutGroup : public LayoutGroup {
+public:
+  HorizontalLayoutGroup() : LayoutGroup(0) {}
+};
+
+}  // namespace mf

@@ -1,0 +1,76 @@
+#include "engine/ui/Label.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/FontAtlas.hpp"
+#include "engine/ui/TextLayout.hpp"
+#include "engine/ui/UIPainter.hpp"
+#include "engine/ui/Utf8.hpp"
+
+namespace mf {
+
+void Label::SetFontSize(float size) { _fontSize = std::isfinite(size) ? std::max(size, 0.f) : _fontSize; }
+
+int Label::BakeSize(float canvasScale) const {
+  return std::clamp(static_cast<int>(std::lround(_fontSize * canvasScale)), FontAtlas::MinPixelSize,
+                    FontAtlas::MaxPixelSize);
+}
+
+void Label::RequestFonts(FontAtlas& atlas, float canvasScale) const {
+  if (_text.empty() || _fontSize <= 0.f) return;
+  atlas.Request(_font, BakeSize(canvasScale), _text);
+}
+
+void Label::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const {
+  if (_text.empty() || _fontSize <= 0.f) return;
+  Color color = DrawColor(groupAlpha);
+  if (color.a <= 0.f) return;
+  if (_shadow.Enabled) {
+    Color c = _shadow.Tint;
+    c.a *= color.a;
+    DrawRun(painter, rect, _shadow.Offset, c);
+  }
+  if (_outline.Enabled && _outline.Width > 0.f) {
+    Color c = _outline.Tint;
+    c.a *= color.a;
+    static constexpr glm::vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f},
+                                          {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    for (glm::vec2 d : dirs) DrawRun(painter, rect, d * _outline.Width, c);
+  }
+  DrawRun(painter, rect, glm::vec2(0.f), color);
+}
+
+void Label::DrawRun(UIPainter& painter, const UIRect& rect, glm::vec2 offset, const Color& color) const {
+  ImFont* font = painter.Font(_font, BakeSize(painter.CanvasScale()));
+  if (!font) return;
+  float scale = _fontSize / UIPainter::FontPixelSize(font);  // local units per font pixel
+  auto advance = [&](uint32_t cp) { return UIPainter::Glyph(font, cp).Advance * scale; };
+  auto lines = TextLayout::Break(_text, _wrap ? rect.Size.x : 0.f, advance);
+
+  float lineHeight = _fontSize * _lineSpacing;
+  float total = lineHeight * static_cast<float>(lines.size() - 1) + _fontSize;
+  float fromTop = VerticalFractionFromTop(_alignment);
+  float top = rect.Max().y - (rect.Size.y - total) * fromTop + offset.y;
+
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const auto& line = lines[n];
+    float x = rect.Min.x + (rect.Size.x - line.Width) * HorizontalFraction(_alignment) + offset.x;
+    float y = top - lineHeight * static_cast<float>(n);
+    painter.SnapFrom({x, y});
+    for (size_t i = line.Begin; i < line.End;) {
+      GlyphQuad g = UIPainter::Glyph(font, utf8::Next(_text, i));
+      if (g.Visible) {
+        const glm::vec2 corners[4] = {{x + g.Min.x * scale, y - g.Max.y * scale},
+                                      {x + g.Max.x * scale, y - g.Max.y * scale},
+                                      {x + g.Max.x * scale, y - g.Min.y * scale},
+                                      {x + g.Min.x * scale, y - g.Min.y * scale}};
+        painter.GlyphQuadAt(corners, g, color);
+      }
+      x += g.Advance * scale;
+    }
+  }
+  painter.ClearSnap();
+}
+
+}  // namespace mf

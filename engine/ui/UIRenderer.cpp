@@ -1,0 +1,167 @@
+#include "engine/ui/UIRenderer.hpp"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <imgui.h>
+
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/FontAtlas.hpp"
+#include "engine/ui/Graphic.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Texture2D.hpp"
+#include "engine/ui/UIPainter.hpp"
+#include "engine/ui/UISystem.hpp"
+
+namespace mf {
+
+namespace {
+constexpr int PanelFontSize = 18;
+}
+
+UIRenderer& UIRenderer::Get() {
+  static UIRenderer instance;
+  return instance;
+}
+
+UIRenderer::UIRenderer() = default;
+UIRenderer::~UIRenderer() = default;
+
+bool UIRenderer::Init(SDL_Window* window, void* glContext) {
+  if (_ready) return true;
+  if (!window || !glContext) {
+    Log::Warning("ui: no window or GL context; the UI is not drawn");
+    return false;
+  }
+  IMGUI_CHECKVERSION();
+  _context = ImGui::CreateContext();
+  ImGui::SetCurrentContext(_context);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;  // no imgui.ini in the working folder
+  io.LogFilename = nullptr;
+  ImGui::StyleColorsDark();
+  if (!ImGui_ImplSDL2_InitForOpenGL(window, glContext)) {
+    Log::Warning("ui: the ImGui SDL backend did not start; the UI is not drawn");
+    ImGui::DestroyContext(_context);
+    _context = nullptr;
+    return false;
+  }
+  if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
+    Log::Warning("ui: the ImGui OpenGL 3 backend did not start; the UI is not drawn");
+    ImGui_ImplSDL2_Shutdown();
+    ImGui::DestroyContext(_context);
+    _context = nullptr;
+    return false;
+  }
+  _window = window;
+  _fonts = std::make_unique<FontAtlas>(io.Fonts);
+  _fonts->SetPanelFont("Body", PanelFontSize);
+  Texture2D::SetGlAvailable(true);
+  _ready = true;
+  return true;
+}
+
+void UIRenderer::Shutdown() {
+  if (!_ready) return;
+  if (_inFrame) ImGui::EndFrame();
+  _inFrame = false;
+  Texture2D::SetGlAvailable(false);
+  ImGui_ImplOpenGL3_Shutdown();
+  ImGui_ImplSDL2_Shutdown();
+  ImGui::DestroyContext(_context);
+  _context = nullptr;
+  _fonts.reset();
+  _window = nullptr;
+  _ready = false;
+}
+
+void UIRenderer::ProcessEvent(const SDL_Event& event) {
+  if (!_ready) return;
+  ImGui::SetCurrentContext(_context);
+  ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+bool UIRenderer::WantsPointer() const { return _ready && ImGui::GetIO().WantCaptureMouse; }
+bool UIRenderer::WantsKeyboard() const { return _ready && ImGui::GetIO().WantTextInput; }
+
+FontAtlas& UIRenderer::Fonts() {
+  if (!_fonts) _fonts = std::make_unique<FontAtlas>(nullptr);
+  return *_fonts;
+}
+
+ImFont* UIRenderer::PanelFont() const { return _fonts ? _fonts->PanelFont() : nullptr; }
+
+bool UIRenderer::PrepareFonts(FontAtlas& fonts) {
+  fonts.BeginFrame();
+  std::vector<UISystem::Element> elements;
+  for (Canvas* canvas : UISystem::Get().Canvases()) {
+    elements.clear();
+    UISystem::Get().CollectElements(*canvas, elements);
+    float scale = canvas->ScaleFactor();
+    for (const auto& e : elements) {
+      if (e.Groups.Alpha <= 0.f) continue;
+      for (Graphic* g : e.Rect->Owner().GetComponents<Graphic>())
+        if (g->IsActiveAndEnabled()) g->RequestFonts(fonts, scale);
+    }
+  }
+  if (!fonts.NeedsRebuild()) return false;
+  fonts.Rebuild();
+  return true;
+}
+
+void UIRenderer::DrawCanvases(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw) {
+  UIPainter painter(&list, &fonts, glm::vec2(UISystem::Get().ScreenSize()), pixelsToDraw);
+  std::vector<UISystem::Element> elements;
+  for (Canvas* canvas : UISystem::Get().Canvases()) {
+    elements.clear();
+    UISystem::Get().CollectElements(*canvas, elements);
+    for (const auto& e : elements) {
+      if (e.Groups.Alpha <= 0.f) continue;
+      bool placed = false;
+      for (Graphic* g : e.Rect->Owner().GetComponents<Graphic>()) {
+        if (!g->IsActiveAndEnabled()) continue;
+        if (!placed) painter.SetElement(e.ToCanvas, *canvas);
+        placed = true;
+        g->Draw(painter, e.Local, e.Groups.Alpha);
+      }
+    }
+  }
+}
+
+void UIRenderer::BeginFrame() {
+  if (!_ready || _inFrame) return;
+  ImGui::SetCurrentContext(_context);
+  int dw = 0, dh = 0, ww = 0, wh = 0;
+  SDL_GL_GetDrawableSize(_window, &dw, &dh);
+  SDL_GetWindowSize(_window, &ww, &wh);
+  if (dw > 0 && dh > 0) UISystem::Get().SetScreenSize({dw, dh});
+
+  if (PrepareFonts(*_fonts)) {
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  }
+  ImGui_ImplOpenGL3_NewFrame();
+  ImGui_ImplSDL2_NewFrame();
+  ImGui::NewFrame();
+  _inFrame = true;
+
+  glm::vec2 pixelsToDraw(1.f);
+  if (dw > 0 && dh > 0 && ww > 0 && wh > 0)
+    pixelsToDraw = glm::vec2(static_cast<float>(ww) / static_cast<float>(dw), static_cast<float>(wh) / static_cast<float>(dh));
+  DrawCanvases(*ImGui::GetBackgroundDrawList(), *_fonts, pixelsToDraw);
+}
+
+void UIRenderer::EndFrame() {
+  if (!_ready || !_inFrame) return;
+  ImGui::SetCurrentContext(_context);
+  Overlay.Raise();
+  ImGui::Render();
+  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  _inFrame = false;
+}
+
+}  // namespace mf

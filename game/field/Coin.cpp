@@ -1,0 +1,151 @@
+#include "game/field/Coin.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/anim/ClipPlayer.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/platform/Random.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "game/content/CoinData.hpp"
+#include "game/content/GameplaySettings.hpp"
+#include "game/content/SettingsFacade.hpp"
+#include "game/field/CoinLook.hpp"
+#include "game/field/RandomOrder.hpp"
+
+namespace mf {
+
+namespace {
+int CoinIncrementEachLoop() {
+  const SettingsFacade* facade = SettingsFacade::Instance();
+  return facade ? facade->GameplaySettings().CoinIncrementEachLoop() : 20;
+}
+}  // namespace
+
+// [SECTION] Identity
+
+const Coin::Parts::UniqueVisual* Coin::VisualFor(const CoinData* data) const {
+  if (!data) return nullptr;
+  for (const auto& visual : _parts.UniqueCoinsVisuals)
+    if (!visual.DataId.empty() && visual.DataId == data->Id()) return &visual;
+  for (const auto& visual : _parts.UniqueCoinsVisuals)
+    if (visual.DataId.empty() && visual.Type == data->Type()) return &visual;
+  return nullptr;
+}
+
+void Coin::Initialize(const CoinData* data) {
+  if (!data) return;
+  GameObject* body = _parts.Body.Get();
+  MeshRenderer* bodyRenderer = body ? body->GetComponent<MeshRenderer>() : nullptr;
+  if (bodyRenderer) {
+    if (!data->Material().empty())
+      bodyRenderer->SetMaterial(CoinLook::MaterialNamed(data->Material()));
+    else if (data->Type() == CoinType::Mergeable)
+      bodyRenderer->SetMaterial(CoinLook::ForDenomination(data->Denomination()));
+  }
+  _displayedNumber = DisplayedDenomination(*data, LoopCycle, CoinIncrementEachLoop());
+  if (TextMesh* text = _parts.Text.Get()) {
+    text->SetEnabled(data->Type() == CoinType::Mergeable);
+    text->SetText(std::to_string(_displayedNumber));
+    text->Color = data->TextColor();
+  }
+  _coinData = data;
+  if (data->Type() == CoinType::Mergeable) return;
+  // A piece without a special visual for this kind keeps its plain body and no number.
+  const Parts::UniqueVisual* visual = VisualFor(data);
+  if (data->Type() == CoinType::Breakable) _currentHealth = data->Health();
+  if (!visual || !visual->Visual) return;
+  if (body) body->SetActive(false);
+  visual->Visual->SetActive(true);
+  if (MeshRenderer* renderer = visual->Visual->GetComponent<MeshRenderer>(); renderer && !data->Material().empty())
+    renderer->SetMaterial(CoinLook::MaterialNamed(data->Material()));
+}
+
+bool Coin::Damage() {
+  if (!_coinData || _coinData->Type() != CoinType::Breakable) return false;
+  --_currentHealth;
+  return _currentHealth <= 0;
+}
+
+// [SECTION] Presentation
+
+void Coin::Show() {
+  if (GameObject* visual = _parts.Visual.Get()) visual->SetActive(true);
+}
+
+void Coin::Hide() {
+  if (GameObject* visual = _parts.Visual.Get()) visual->SetActive(false);
+}
+
+bool Coin::Visible() const {
+  GameObject* visual = _parts.Visual.Get();
+  return !visual || visual->ActiveSelf();
+}
+
+float Coin::Play(const std::string& clip) {
+  ClipPlayer* player = _parts.Animation.Get();
+  if (!player) return 0.f;
+  player->Play(clip);
+  return player->ClipLength(clip);
+}
+
+float Coin::Length(const std::string& clip) const {
+  const ClipPlayer* player = _parts.Animation.Get();
+  return player ? player->ClipLength(clip) : 0.f;
+}
+
+void Coin::BounceOnAppear() { Play(_clips.SpawnBounce); }
+void Coin::AnimateSpawn() { Play(_clips.SpawnAnimation); }
+float Coin::SpawnAnimationLength() const { return Length(_clips.SpawnAnimation); }
+void Coin::AnimateConsumption() { Play(_clips.Consumption); }
+float Coin::ConsumptionAnimationLength() const { return Length(_clips.Consumption); }
+void Coin::AnimateDestructionByHammer() { Play(_clips.DestroyedByHammer); }
+float Coin::AnimateJumpBeforeConsumption() { return Play(_clips.JumpBeforeConsumption); }
+float Coin::AnimateIdleJump() { return Play(_clips.IdleJump); }
+float Coin::IdleJumpLength() const { return Length(_clips.IdleJump); }
+void Coin::AnimateVictory() { Play(_clips.Victory); }
+
+float Coin::ReactOnTap() {
+  if (_clips.Tap.empty()) return 0.f;
+  return Play(RandomOrder::Pick(_clips.Tap));
+}
+
+float Coin::AnimateCoinEvolution(std::function<void()> onMiddleFlipAction) {
+  _onMiddleFlipAction = std::move(onMiddleFlipAction);
+  return Play(_clips.Evolution);
+}
+
+void Coin::OnMiddleFlip() {
+  if (auto action = std::exchange(_onMiddleFlipAction, {})) action();
+}
+
+void Coin::OnClipEvent(std::string_view method) {
+  if (method == "OnMiddleFlip") OnMiddleFlip();
+}
+
+void Coin::DestroyAsEscapable() {
+  const Parts::UniqueVisual* visual = VisualFor(_coinData);
+  if (visual)
+    if (EscapableCoinAnimator* animator = visual->Escapable.Get()) animator->Destroy();
+}
+
+float Coin::EscapableDestroyAnimationLength() const {
+  const Parts::UniqueVisual* visual = VisualFor(_coinData);
+  const EscapableCoinAnimator* animator = visual ? visual->Escapable.Get() : nullptr;
+  return animator ? animator->DestroyLength() : 0.f;
+}
+
+glm::vec3 Coin::VfxSpawnPosition() const {
+  if (GameObject* point = _parts.VfxSpawnLocation.Get()) return point->GetTransform().Position();
+  return GetTransform().Position();
+}
+
+std::vector<glm::vec3> Coin::RandomizedVfxSparkSpawnPositions() const {
+  std::vector<glm::vec3> spots;
+  for (const auto& spot : _parts.VfxSparkSpawnLocations)
+    if (GameObject* go = spot.Get()) spots.push_back(go->GetTransform().Position());
+  return RandomOrder::Shuffle(spots);
+}
+
+}  // namespace mf

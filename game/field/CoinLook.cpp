@@ -1,0 +1,73 @@
+#include "game/field/CoinLook.hpp"
+
+#include <cmath>
+#include <map>
+
+#include "engine/render/Material.hpp"
+
+namespace mf {
+
+namespace {
+std::map<std::string, std::shared_ptr<Material>>& Cache() {
+  static std::map<std::string, std::shared_ptr<Material>> cache;
+  return cache;
+}
+
+glm::vec4 Hue(float h, float s, float v) {
+  const float c = v * s;
+  const float x = c * (1.f - std::fabs(std::fmod(h * 6.f, 2.f) - 1.f));
+  const float m = v - c;
+  glm::vec3 rgb;
+  switch (static_cast<int>(h * 6.f) % 6) {
+    case 0: rgb = {c, x, 0}; break;
+    case 1: rgb = {x, c, 0}; break;
+    case 2: rgb = {0, c, x}; break;
+    case 3: rgb = {0, x, c}; break;
+    case 4: rgb = {x, 0, c}; break;
+    default: rgb = {c, 0, x}; break;
+  }
+  return {rgb + m, 1.f};
+}
+}  // namespace
+
+std::shared_ptr<Material> CoinLook::Colored(const std::string& name, glm::vec4 color, bool translucent) {
+  auto& cache = Cache();
+  auto it = cache.find(name);
+  if (it != cache.end()) return it->second;
+  auto material = std::make_shared<Material>(nullptr, name);
+  material->SetColor(color);
+  if (translucent) material->Blend = BlendMode::Alpha;
+  cache.emplace(name, material);
+  return material;
+}
+
+glm::vec4 CoinLook::DenominationColor(int denomination) {
+  // Copper, silver, gold, then jewel tones up the chain.
+  static const glm::vec4 chain[] = {
+      {0.82f, 0.50f, 0.28f, 1.f}, {0.74f, 0.78f, 0.84f, 1.f}, {0.98f, 0.77f, 0.22f, 1.f},
+      {0.32f, 0.76f, 0.46f, 1.f}, {0.30f, 0.56f, 0.96f, 1.f}, {0.66f, 0.42f, 0.92f, 1.f},
+      {0.92f, 0.32f, 0.38f, 1.f}, {0.20f, 0.74f, 0.76f, 1.f}, {0.96f, 0.50f, 0.74f, 1.f},
+      {0.55f, 0.86f, 0.25f, 1.f}, {0.98f, 0.58f, 0.18f, 1.f}, {0.45f, 0.40f, 0.86f, 1.f},
+  };
+  int step = 0;
+  for (int d = std::max(1, denomination); d > 1; d >>= 1) ++step;
+  return chain[step % (sizeof(chain) / sizeof(chain[0]))];
+}
+
+std::shared_ptr<Material> CoinLook::ForDenomination(int denomination) {
+  return Colored("Coin/" + std::to_string(denomination), DenominationColor(denomination));
+}
+
+std::shared_ptr<Material> CoinLook::MaterialNamed(const std::string& name) {
+  static const std::map<std::string, glm::vec4> known = {
+      {"Wood", {0.62f, 0.40f, 0.22f, 1.f}},   {"Barrel Shard", {0.50f, 0.31f, 0.16f, 1.f}},
+      {"Crystal", {0.45f, 0.88f, 0.98f, 1.f}}, {"Copper", {0.82f, 0.50f, 0.28f, 1.f}},
+      {"Silver", {0.74f, 0.78f, 0.84f, 1.f}},  {"Gold", {0.98f, 0.77f, 0.22f, 1.f}},
+  };
+  auto it = known.find(name);
+  if (it != known.end()) return Colored(name, it->second);
+  size_t hash = std::hash<std::string>()(name);
+  return Colored(name, Hue(static_cast<float>(hash % 360) / 360.f, 0.55f, 0.9f));
+}
+
+}  // namespace mf

@@ -1,0 +1,23 @@
+#pragma once
+#include <memory>
+#include <string>
+#include <glm/vec4.hpp>
+
+namespace mf {
+
+class Material;
+
+// The field's procedural look: shared materials by name, so that equal pieces draw
+// instanced. Coin kinds name their material in content; a name the table does not know
+// gets a stable colour of its own.
+class CoinLook {
+public:
+  static std::shared_ptr<Material> MaterialNamed(const std::string& name);
+  // The plain coin body of an ordinary coin of this denomination, when its kind names no
+  // material: every step of the evolution chain has its own metal.
+  static std::shared_ptr<Material> ForDenomination(int denomination);
+  static glm::vec4 DenominationColor(int denomination);
+  static std::shared_ptr<Material> Colored(const std::string& name, glm::vec4 color, bool translucent = false);
+};
+
+}  // namespace mf

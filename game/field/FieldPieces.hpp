@@ -1,0 +1,39 @@
+#pragma once
+#include <string>
+#include <glm/vec3.hpp>
+
+namespace mf {
+
+class Coin;
+class CoinData;
+class FieldSlot;
+class GameObject;
+class Transform;
+struct Cell;
+
+// Builders of the field's pieces: the coin pieces that coin kinds name as their template,
+// and the slot of a level cell. Everything is procedural (meshes, materials and clips are
+// made in code) and works the same without a renderer.
+class FieldPieces {
+public:
+  // Template names the coin kinds refer to.
+  static constexpr const char* CoinTemplate = "Coin";
+  static constexpr const char* WoodenCoinTemplate = "WoodenCoin";
+  static constexpr const char* BarrelShardTemplate = "BarrelShardCoin";
+  static constexpr const char* CrystalCoinTemplate = "CrystalCoin";
+  static constexpr const char* FieldSlotTemplate = "FieldSlot";
+
+  // Registers the builders above (again is harmless).
+  static void RegisterTemplates();
+
+  // A coin piece of the kind's template under the slot object. A template without a
+  // builder falls back to the plain coin with one warning per name.
+  static Coin* CreateCoin(GameObject& slotObject, const CoinData* data);
+  // The slot object of one cell, under the field's container at a local position.
+  static FieldSlot* CreateSlot(Transform& container, const Cell& cell, glm::vec3 localPosition,
+                               const std::string& name);
+  // Clip lengths of the coin pieces, for tools and tests.
+  static float CoinClipLength(const std::string& clip);
+};
+
+}  // namespace mf

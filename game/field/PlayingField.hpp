@@ -1,0 +1,264 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/ObjectRef.hpp"
+#include "engine/time/Cancellation.hpp"
+#include "engine/time/Task.hpp"
+#include "engine/tween/Sequence.hpp"
+#include "game/content/ObstacleType.hpp"
+#include "game/field/FieldDesign.hpp"
+#include "game/field/FieldNeighbours.hpp"
+#include "game/field/FieldPicture.hpp"
+#include "game/field/GridCoords.hpp"
+#include "game/field/OrderedCoordsMap.hpp"
+
+namespace mf {
+
+class Camera;
+class Coin;
+class CoinData;
+class FieldSlot;
+class Level;
+class MovesTracker;
+struct LevelGoal;
+
+// A stack of coins on one slot; the top coin is the last one.
+using CoinStack = std::vector<ObjectRef<Coin>>;
+
+// The heart of a level: a grid of slots, each holding a stack of coins. It spawns and shows
+// itself, turns a tap into a merge and an evolution, damages the obstacles around it,
+// refills, reshuffles and keeps idle life going. Every rule changes the field's data at the
+// moment it happens; animations only decide how long the next step of a turn waits, so the
+// headless simulator runs these very flows on a fast clock.
+class PlayingField : public Component {
+public:
+  // [SECTION] Design-time values
+  // The level design; slots are linked through the cells. Set before Spawn.
+  void SetDesign(FieldDesign design);
+  const FieldDesign& Design() const { return _design; }
+  int Columns() const { return _design.Columns; }
+  int Rows() const { return _design.Rows; }
+  float CoinYOffset() const { return _design.CoinYOffset; }
+  // The level that owns the field; when none was set, Spawn takes the game manager's
+  // current level, else the nearest Level above the field.
+  void SetLevel(Level* level);
+  Level* GetLevel() const;
+  // The camera that taps are cast from and trails aim with; the main camera when unset.
+  void SetCamera(Camera* camera);
+
+  // [SECTION] Events (Level, tutorials)
+  Event<const CoinData*> EvolutionHappenedGoalEvent;
+  Event<const CoinData*> UniqueCoinDestroyedGoalEvent;
+  Event<> IceDestroyedGoalEvent;
+  Event<> BarrelDestroyedGoalEvent;
+  Event<> LockDestroyedGoalEvent;
+  Event<> TurnInitiatedEvent;
+  Event<> TurnPerformed;
+  Event<> UniqueDestructionPerformed;
+
+  // What a finished tap turn did; for the simulator and tools (not part of the rules).
+  struct TurnReport {
+    GridCoords Tapped{0, 0};
+    bool Merged = false;  // coins were pulled and a move spent
+    const CoinData* Evolved = nullptr;
+  };
+  Event<const TurnReport&> TurnSettled;
+
+  // [SECTION] State
+  bool MoveActive() const { return _moveActive; }
+  bool ControlsLocked() const { return _controlsLocked; }
+  int MovesPerformed() const { return _movesPerformed; }
+  bool GridAppeared() const { return _gridAppeared; }
+  bool HasWon() const { return _hasWon; }
+  bool FieldFrozen() const { return _fieldFrozen; }
+  // Trails in flight whose goal event has not arrived yet.
+  int GoalTrailsInFlight() const { return _trailsInFlight; }
+  int LowestReachableRowIndex() const { return _lowestReachableRowIndex; }
+  int WillDestroyCoins() const { return _willDestroyCoins; }
+  const std::map<ObstacleType, int32_t>& ObstaclesToAmountOnField() const { return _obstaclesToAmountOnField; }
+  const OrderedCoordsMap<CoinStack>& CoordsToCoins() const { return _coordsToCoins; }
+  const OrderedCoordsMap<ObjectRef<FieldSlot>>& CoordsToSlots() const { return _coordsToSlots; }
+  FieldSlot* SlotAt(GridCoords coords) const;
+  // The stack at coords, or null when the slot has none.
+  const CoinStack* StackAt(GridCoords coords) const;
+  Coin* TopCoin(GridCoords coords) const;
+  const std::set<const CoinData*>& BannedForSpawnUniqueCoinDatas() const { return _bannedForSpawnUniqueCoinDatas; }
+  const std::set<const CoinData*>& UniqueCoinDatasPresentInGoals() const { return _uniqueCoinDatasPresentInGoals; }
+  int UsedSpawnConfigs(GridCoords coords) const;
+
+  // [SECTION] Control switches (read by the per-frame handling)
+  void UpdateControls(bool locked) { _controlsLocked = locked; }
+  void UpdateControlsByTutorial(bool locked) { _controlsLockedByTutorials = locked; }
+  void FreezeField(bool value) { _fieldFrozen = value; }
+  void UpdateAllSlotsColliders(bool isOn);
+  void ReactToVictory() { _hasWon = true; }
+
+  // [SECTION] Grid queries
+  std::array<NeighbourEntry, 6> CoordsRestrictorsAndProviders(GridCoords coords) const {
+    return _neighbours.Of(coords);
+  }
+  bool IsMergeableSlot(const FieldSlot& slot) const;
+  std::vector<FieldSlot*> GetClickableSlots() const;
+  // The same, as coordinates in the same order (cheaper; used by the flows and bots).
+  std::vector<GridCoords> GetClickableCoords() const;
+  bool HasClickableSlot() const;
+  std::vector<FieldSlot*> GetSlotsWithBreakableCoins() const;
+  std::vector<FieldSlot*> GetSlotsNearBreakableCoins(const FieldSlot& slotWithBreakableCoin,
+                                                     const std::vector<FieldSlot*>& clickableSlots) const;
+  std::vector<FieldSlot*> AllClickableSlotsButOne(const FieldSlot* except) const;
+  std::optional<glm::vec3> NextCoinPosition(GridCoords coords) const;
+  void ClearCells();
+
+  // Cells of the grid as a flat index (x * rows + y), for visited sets.
+  size_t CellIndex(GridCoords c) const { return static_cast<size_t>(c.x * _design.Rows + c.y); }
+  using VisitedSet = std::vector<uint8_t>;
+  VisitedSet NewVisitedSet() const { return VisitedSet(static_cast<size_t>(_design.Columns * _design.Rows), 0); }
+  // Depth-first search for the slots connected to `coords` whose top coins have
+  // `denomination`, in discovery order (directions in table order).
+  void CompatibleSlotsRecursively(std::vector<GridCoords>& slotsToMergeFrom, VisitedSet& visitedSlots,
+                                  GridCoords coords, int32_t denomination) const;
+  // How many coins a tap on coords would pull onto it (0: the tap merges nothing).
+  int CoinsGatheredByTap(GridCoords coords) const;
+
+  // [SECTION] Pictures (tests and tools): the field's exact state in the text notation
+  using KindLookup = std::function<const CoinData*(const std::string& id)>;
+  using KindNaming = std::function<std::string(const CoinData* kind)>;
+  // Replaces the content of every slot with the picture's (obstacles with full health,
+  // stacks as drawn) and opens the field to taps as if it had appeared. The picture must
+  // have the field's size; unknown coin ids place nothing. Returns false on a size mismatch.
+  bool ApplyPicture(const FieldPicture& picture, const KindLookup& kinds);
+  FieldPicture Picture(const KindNaming& names) const;
+
+  // [SECTION] Spawning and appearance
+  void Spawn();
+  void GridAppear(std::function<void()> onComplete);
+  bool TrySpawnCoinFromConfigs(GridCoords coords);
+  void TrySpawnSingleCoin(GridCoords coords, int totalCoinsToSpawn, bool allowObstacleSpawn);
+  Coin* SpawnSingleCoin(GridCoords coords, const CoinData* coinData);
+  void UpdateBannedUniqueCoins();
+  void UpdateObstacles(ObstacleType type, bool add);
+  void RecalculateObstacles();
+  int ObstaclesPresent() const;
+
+  // [SECTION] The turn
+  // Starts a turn from the last press position; returns at once and goes on by itself.
+  void ProcessTapOnObject();
+  // Starts a turn on a slot as if the press had hit it (tests and tools).
+  void ProcessTapOnSlot(FieldSlot* slot);
+  Task ProcessCoinEvolution(GridCoords coords, int32_t targetDenomination, const CoinData* firstCoinData);
+  void UpdateSlotsContent();
+  glm::vec2 StartPosition() const { return _startPosition; }
+
+  // [SECTION] Obstacle damage; each returns the game time at which its presentation ends
+  double DamageLocks(GridCoords coords, int damage);
+  double DamageSurroundingIce(GridCoords coords);
+  // (end time, wait in seconds)
+  std::pair<double, float> DamageSurroundingBreakableCoins(GridCoords coords);
+  double DamageSurroundingBarrels(GridCoords coords);
+  Sequence MoveSimpleGoalTrail(const LevelGoal* affectedGoal, FieldSlot* slot, std::function<void()> goalEvent);
+
+  // [SECTION] Refill
+  bool HasMovableCoin(GridCoords coords) const;
+  // One settling pass; the field's data changes at once, the returned sequence shows it.
+  Sequence CascadeRefillField(bool& requiresConsequentCascade);
+  // The settle used after the coin booster: passes, then finishing the move.
+  Task CascadeRefill();
+
+  // [SECTION] Reshuffle and idle life
+  Sequence Reshuffle();
+  void SparkRandomCoin();
+  double NextInactivityJumpTime() const { return _nextInactivityJumpTime; }
+  double NextSparkTime() const { return _nextSparkTime; }
+  // Attempts a reshuffle makes before it falls back to rebuilding stacks (see Reshuffle).
+  static constexpr int MaxReshuffleAttempts = 100;
+  // How the last reshuffle ended: attempts used, and whether the fallback ran.
+  int LastReshuffleAttempts() const { return _lastReshuffleAttempts; }
+  bool LastReshuffleUsedFallback() const { return _lastReshuffleFallback; }
+
+  CancellationToken Token() const { return _cancellationToken; }
+
+protected:
+  // When created: takes the moves tracker and makes the cancellation source. Must not
+  // build the grid (the design may still be set afterwards).
+  void Awake() override;
+  // Every frame: victory dance, sparkles, taps, idle jumps. Must not wait on anything.
+  void Update() override;
+  // When destroyed: cancels every pending wait of a turn. Must not touch coins or slots.
+  void OnDestroy() override;
+
+private:
+  struct FillTarget {
+    GridCoords Coords;
+    bool AllowObstacles = false;
+  };
+  Task TurnRoutine(GridCoords selected);
+  Task SettleAndFinish(bool fromTurn);
+  void FinishMove();
+  Task ReshuffleAndFinish();
+  void FillSlot(GridCoords coords, bool allowObstacleSpawn);
+  // Which of the slots to fill may receive unique coins (random order, capped).
+  std::vector<bool> ChooseObstacleSlots(size_t count) const;
+  bool TrySpawnEscapable(GridCoords coords, const CoinStack& stack, bool allowObstacleSpawn);
+  bool TrySpawnBreakable(GridCoords coords, const CoinStack& stack, int totalCoinsToSpawn, bool allowObstacleSpawn);
+  bool UniqueGoalLeft(const CoinData* kind) const;
+  CoinStack& StackOf(GridCoords coords) { return _coordsToCoins[coords]; }
+  bool IsOpen(GridCoords coords) const;
+  bool CanJoinSearch(GridCoords coords, int32_t denomination) const;
+  void SearchFrom(std::vector<GridCoords>& found, VisitedSet& visited, GridCoords coords, int32_t denomination) const;
+  void HandleIdleJump();
+  double Now() const;
+  const CoinData* BarrelShardCoin() const;
+  Coin* TrySpawningBarrelShards(const NeighbourEntry& entry);
+  Sequence StartGoalTrail(const LevelGoal* goal, glm::vec3 start, FieldSlot* parentSlot, std::function<void()> arrival);
+  glm::vec2 GoalScreenPosition(const LevelGoal& goal) const;
+  Camera* ActiveCamera() const;
+  std::vector<GridCoords> ReshuffleCoordinates() const;
+  void ReshuffleFallback(std::vector<GridCoords>& shown);
+  // Drop-in of one stack from above the top row of its column down to its own slot.
+  void InsertDropIn(Sequence& sequence, GridCoords coords, float start, float timePerRow);
+
+  FieldDesign _design;
+  FieldNeighbours _neighbours;
+  ObjectRef<Component> _level;  // a Level
+  ObjectRef<MovesTracker> _movesTracker;
+  ObjectRef<Component> _camera;  // a Camera
+
+  OrderedCoordsMap<CoinStack> _coordsToCoins;
+  OrderedCoordsMap<ObjectRef<FieldSlot>> _coordsToSlots;
+  OrderedCoordsMap<int32_t> _coordsToUsedSpawnConfigs;
+  std::set<const CoinData*> _uniqueCoinDatasPresentInGoals;
+  std::set<const CoinData*> _bannedForSpawnUniqueCoinDatas;
+  std::map<ObstacleType, int32_t> _obstaclesToAmountOnField;
+
+  int _movesPerformed = 0;
+  bool _moveActive = false;
+  bool _gridAppeared = false;
+  bool _controlsLocked = false;
+  bool _controlsLockedByTutorials = false;
+  bool _fieldFrozen = false;
+  bool _hasWon = false;
+  int _lowestReachableRowIndex = 0;
+  double _nextInactivityJumpTime = 0;
+  double _nextSparkTime = 0;
+  int _willDestroyCoins = 0;
+  int _trailsInFlight = 0;
+  glm::vec2 _startPosition{0.f};
+  int _lastReshuffleAttempts = 0;
+  bool _lastReshuffleFallback = false;
+
+  CancellationSource _tokenSource;
+  CancellationToken _cancellationToken;
+};
+
+}  // namespace mf

@@ -1,0 +1,293 @@
+// The player's turn: the per-frame handling, the tap, the pull of matching coins, the
+// evolution and the settling of the field until the move is finished.
+#include <algorithm>
+#include <memory>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "engine/tween/WaitFor.hpp"
+#include "game/content/CoinData.hpp"
+#include "game/content/JuiceSettings.hpp"
+#include "game/field/Coin.hpp"
+#include "game/field/FieldEffects.hpp"
+#include "game/field/FieldFeedback.hpp"
+#include "game/field/FieldJuice.hpp"
+#include "game/field/FieldReferer.hpp"
+#include "game/field/FieldSlot.hpp"
+#include "game/field/PlayingField.hpp"
+#include "game/field/RandomOrder.hpp"
+#include "game/flow/Level.hpp"
+#include "game/flow/MovesTracker.hpp"
+
+namespace mf {
+
+// [SECTION] Per-frame handling
+
+void PlayingField::Update() {
+  if (_controlsLocked || _controlsLockedByTutorials || !_gridAppeared) return;
+  if (_hasWon && !_moveActive) {
+    _moveActive = true;  // the dance runs once and nothing starts after it
+    for (auto& [c, stack] : _coordsToCoins)
+      if (!stack.empty())
+        if (Coin* top = stack.back().Get()) top->AnimateVictory();
+  }
+  if (Now() >= _nextSparkTime) SparkRandomCoin();
+  if (_fieldFrozen) return;
+  if (Input::GetPointerDown()) {
+    _startPosition = Input::PointerPosition();
+    ProcessTapOnObject();
+  }
+  HandleIdleJump();
+}
+
+void PlayingField::HandleIdleJump() {
+  if (_coordsToCoins.Empty() || _moveActive) return;
+  if (Now() < _nextInactivityJumpTime) return;
+  std::vector<GridCoords> candidates;
+  for (auto& [c, stack] : _coordsToCoins) {
+    if (stack.empty()) continue;
+    Coin* top = stack.back().Get();
+    if (top && top->Data() && top->Data()->Type() == CoinType::Mergeable) candidates.push_back(c);
+  }
+  const float inactivity = FieldJuice().CommonCoinsMovement().InactivityDurationBeforeCoinJump();
+  if (candidates.empty()) {
+    // Nothing can hint at a move: look again after the usual pause instead of every frame.
+    _nextInactivityJumpTime = Now() + inactivity;
+    return;
+  }
+  Coin* top = TopCoin(RandomOrder::Pick(candidates));
+  const float length = top->AnimateIdleJump();
+  _nextInactivityJumpTime = Now() + length + inactivity;
+}
+
+// [SECTION] The tap
+
+void PlayingField::ProcessTapOnObject() {
+  if (_moveActive) return;
+  Camera* camera = _camera ? static_cast<Camera*>(_camera.Get()) : Camera::Main();
+  if (!camera) return;
+  RaycastHit hit;
+  if (!Physics::Raycast(GetWorld(), camera->ScreenPointToRay(_startPosition), 100.f, &hit)) return;
+  GameObject* object = hit.Object.Get();
+  FieldReferer* referer = object ? object->GetComponent<FieldReferer>() : nullptr;
+  if (!referer || !referer->GetFieldSlot()) return;
+  ProcessTapOnSlot(referer->GetFieldSlot());
+}
+
+void PlayingField::ProcessTapOnSlot(FieldSlot* slot) {
+  if (_moveActive || !slot) return;
+  const GridCoords selected = slot->Coords();
+  Coin* top = TopCoin(selected);
+  if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) return;
+  TurnRoutine(selected).Forget();
+}
+
+Task PlayingField::TurnRoutine(GridCoords selected) {
+  const JuiceSettings& juice = FieldJuice();
+  const auto& movement = juice.CommonCoinsMovement();
+  FieldSlot* selectedSlot = SlotAt(selected);
+  ObjectRef<Coin> firstCoin = TopCoin(selected);
+  const CoinData* firstCoinData = firstCoin->Data();
+  TurnReport report{selected, false, nullptr};
+
+  FieldFeedback::PlaySound(*this, juice.InteractionSounds().TapSound());
+  FieldFeedback::PlayHaptic(HapticKind::Medium);
+
+  const int coinsToEvolve = firstCoinData->NeededForEvolution();
+  const int32_t targetDenomination = firstCoinData->Denomination();
+  std::vector<GridCoords> slotsToMergeFrom;
+  VisitedSet visitedSlots = NewVisitedSet();
+  visitedSlots[CellIndex(selected)] = 1;  // never a source of its own merge
+
+  ++_movesPerformed;
+  _moveActive = true;
+  if (_movesPerformed % 5 == 0) RecalculateObstacles();
+  TurnInitiatedEvent.Raise();
+
+  SearchFrom(slotsToMergeFrom, visitedSlots, selected, targetDenomination);
+  if (slotsToMergeFrom.empty()) {
+    _moveActive = false;
+    _nextInactivityJumpTime = Now() + movement.InactivityDurationBeforeCoinJump();
+    const float reaction = firstCoin->ReactOnTap();
+    TurnSettled.Raise(report);
+    co_await Delay(reaction, _cancellationToken);
+    co_return;
+  }
+
+  TurnPerformed.Raise();
+  if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveStarted();
+  report.Merged = true;
+
+  // Matching coins already on top of the tapped stack count towards the evolution.
+  int compatibleCoinsInStack = 0;
+  {
+    const CoinStack& stack = StackOf(selected);
+    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
+      const Coin* coin = it->Get();
+      if (!coin || !coin->Data() || coin->Data()->Denomination() != targetDenomination) break;
+      ++compatibleCoinsInStack;
+    }
+  }
+
+  // The merge rule: every matching top coin of every found slot, in the order found.
+  Sequence flights = Sequence::Create().SetLink(Owner());
+  int pulled = 0;
+  const float interval = movement.IntervalBetweenMovesToStack();
+  const float flightTime = movement.MoveToStackDuration();
+  const Ease flightEase = movement.MoveToStackEase();
+  auto arc = std::make_shared<AnimationCurve>(movement.YMoveToStackCurve());
+  for (GridCoords source : slotsToMergeFrom) {
+    while (true) {
+      CoinStack& from = StackOf(source);
+      if (from.empty()) break;
+      Coin* coin = from.back().Get();
+      if (!coin || !coin->Data() || coin->Data()->Type() != CoinType::Mergeable ||
+          coin->Data()->Denomination() != targetDenomination)
+        break;
+      from.pop_back();
+      CoinStack& to = StackOf(selected);
+      to.push_back(coin);
+      ++compatibleCoinsInStack;
+      coin->GetTransform().SetParent(&selectedSlot->GetTransform(), true);
+      const float at = static_cast<float>(pulled) * interval;
+      const glm::vec3 start = coin->GetTransform().LocalPosition();
+      const glm::vec3 target{0.f, static_cast<float>(to.size()) * _design.CoinYOffset, 0.f};
+      ObjectRef<PlayingField> self = this;
+      flights.InsertCallback(at, [self] {
+        if (PlayingField* field = self.Get()) {
+          FieldFeedback::PlaySound(*field, FieldJuice().InteractionSounds().StackSound());
+          FieldFeedback::PlayHaptic(HapticKind::Light);
+        }
+      });
+      Transform* moving = &coin->GetTransform();
+      ObjectRef<Coin> coinRef = coin;
+      flights.Insert(at, Tweens::Float(0.f, 1.f, flightTime,
+                                       [coinRef, moving, start, target, arc, flightEase](float p) {
+                                         if (!coinRef) return;
+                                         const glm::vec3 raised = target + glm::vec3(0.f, arc->Evaluate(p), 0.f);
+                                         moving->SetLocalPosition(start + (raised - start) * Evaluate(flightEase, p));
+                                       })
+                             .SetEase(Ease::Linear)
+                             .SetLink(coin->Owner()));
+      ++pulled;
+    }
+  }
+  co_await Delay(flights.Duration(), _cancellationToken);
+
+  if (compatibleCoinsInStack < coinsToEvolve) {
+    if (Coin* top = TopCoin(selected))
+      FieldEffects::Spawn(juice.CoinEvolution().MergeWithoutEvolutionVfx(), top->VfxSpawnPosition(),
+                          &selectedSlot->Owner());
+    co_await Delay(juice.CoinEvolution().DelayAfterMergeWithoutEvolution(), _cancellationToken);
+  } else {
+    report.Evolved = firstCoinData->EvolveTo();
+    co_await ProcessCoinEvolution(selected, targetDenomination, firstCoinData);
+  }
+
+  bool requiresConsequentCascade = false;
+  Sequence pass = CascadeRefillField(requiresConsequentCascade);
+  while (requiresConsequentCascade) {
+    co_await Delay(pass.Duration(), _cancellationToken);
+    pass = CascadeRefillField(requiresConsequentCascade);
+  }
+
+  if (!HasClickableSlot()) {
+    // No move left on the field: the move stays active while the reshuffle plays.
+    Sequence shuffle = Reshuffle();
+    co_await WaitFor(shuffle, _cancellationToken);
+  }
+  FinishMove();
+  TurnSettled.Raise(report);
+}
+
+void PlayingField::FinishMove() {
+  if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
+  _moveActive = false;
+  _nextInactivityJumpTime = Now() + FieldJuice().CommonCoinsMovement().InactivityDurationBeforeCoinJump();
+  UpdateSlotsContent();
+}
+
+// [SECTION] The evolution
+
+Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomination, const CoinData* firstCoinData) {
+  const JuiceSettings& juice = FieldJuice();
+  FieldSlot* slot = SlotAt(coords);
+  Coin* top = TopCoin(coords);
+  if (!slot || !top) co_return;
+  const CoinData* beforeEvolveData = top->Data();
+  co_await Delay(top->AnimateJumpBeforeConsumption(), _cancellationToken);
+
+  FieldFeedback::PlaySound(*this, firstCoinData->EvolveSoundProfile());
+
+  // Consume every coin of the target denomination on top, also beyond the number needed.
+  int coinsConsumed = 0;
+  Sequence consumption = Sequence::Create().SetLink(Owner());
+  {
+    float t = 0.f;
+    int i = 0;
+    const AnimationCurve& step = juice.CommonCoinsMovement().CoinsConsumptionTimeByIterationCurve();
+    CoinStack& stack = StackOf(coords);
+    while (!stack.empty()) {
+      Coin* coin = stack.back().Get();
+      if (!coin || !coin->Data() || coin->Data()->Denomination() != targetDenomination) break;
+      stack.pop_back();
+      ++coinsConsumed;
+      ObjectRef<Coin> eaten = coin;
+      consumption.InsertCallback(t, [eaten] {
+        FieldFeedback::PlayHaptic(HapticKind::Light);
+        if (Coin* c = eaten.Get()) c->AnimateConsumption();
+      });
+      consumption.InsertCallback(t + coin->ConsumptionAnimationLength(), [eaten] {
+        if (Coin* c = eaten.Get()) c->GetWorld().Destroy(&c->Owner());
+      });
+      t += step.Evaluate(static_cast<float>(i));
+      ++i;
+    }
+  }
+  co_await Delay(consumption.Duration(), _cancellationToken);
+
+  const CoinData* evolvedData = firstCoinData->EvolveTo();
+  auto latestEndTime = std::make_shared<double>(0.0);
+  if (evolvedData) {
+    Coin* evolved = SpawnSingleCoin(coords, evolvedData);
+    evolved->Initialize(beforeEvolveData);  // shows the old kind until the middle of the flip
+    ObjectRef<PlayingField> self = this;
+    ObjectRef<Coin> evolvedRef = evolved;
+    ObjectRef<FieldSlot> slotRef = slot;
+    const float flip = evolved->AnimateCoinEvolution([self, evolvedRef, slotRef, evolvedData, latestEndTime] {
+      PlayingField* field = self.Get();
+      Coin* coin = evolvedRef.Get();
+      FieldSlot* at = slotRef.Get();
+      if (!field || !coin || !at) return;
+      const JuiceSettings& j = FieldJuice();
+      FieldFeedback::PlayHaptic(HapticKind::Medium);
+      coin->Initialize(evolvedData);
+      FieldEffects::Spawn(j.CoinEvolution().Vfx(), coin->VfxSpawnPosition(), &at->Owner());
+      Level* level = field->GetLevel();
+      const LevelGoal* goal = level ? level->WillCompleteEvolutionGoal(evolvedData) : nullptr;
+      if (!goal) return;
+      *latestEndTime = field->Now() + j.CoinEvolution().TrailMovementDuration();
+      field->StartGoalTrail(goal, coin->VfxSpawnPosition(), at, [self, evolvedData] {
+        if (PlayingField* f = self.Get()) f->EvolutionHappenedGoalEvent.Raise(evolvedData);
+      });
+    });
+    *latestEndTime = Now() + flip;
+  }
+
+  *latestEndTime = std::max(*latestEndTime, DamageLocks(coords, coinsConsumed * firstCoinData->Denomination()));
+  *latestEndTime = std::max(*latestEndTime, DamageSurroundingIce(coords));
+  const auto [breakableEnd, breakableWait] = DamageSurroundingBreakableCoins(coords);
+  *latestEndTime = std::max(*latestEndTime, breakableEnd);
+  *latestEndTime = std::max(*latestEndTime, DamageSurroundingBarrels(coords));
+
+  co_await Delay(breakableWait, _cancellationToken);
+  // The middle of the flip may still move the end time while we wait.
+  while (*latestEndTime > Now() + 1e-9) co_await Delay(*latestEndTime - Now(), _cancellationToken);
+}
+
+}  // namespace mf

@@ -1,0 +1,28 @@
+#pragma once
+#include "engine/core/ObjectRef.hpp"
+#include "game/ui/TweenAnimatedUIElement.hpp"
+
+namespace mf {
+
+// The message shown while the field reshuffles.
+class UIShufflingMessage : public TweenAnimatedUIElement {
+public:
+  static inline ObjectRef<UIShufflingMessage> Instance;
+  static constexpr float DefaultHideDuration = 0.3f;
+
+  float HideDuration() const { return _hideDuration; }
+  void SetHideDuration(float seconds) { _hideDuration = seconds; }
+
+protected:
+  // When created: takes the process-wide slot and hides at once, without animation.
+  // Must not look for the field.
+  void Awake() override {
+    Instance = this;
+    InstantHide();
+  }
+
+private:
+  float _hideDuration = DefaultHideDuration;
+};
+
+}  // namespace mf

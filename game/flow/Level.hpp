@@ -1,0 +1,169 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/ObjectRef.hpp"
+#include "engine/tween/Sequence.hpp"
+#include "game/content/LevelGoal.hpp"
+#include "game/content/LevelType.hpp"
+#include "game/ui/UIState.hpp"
+
+namespace mf {
+
+class CoinData;
+class MovesTracker;
+class PlayingField;
+class SoundProfile;
+class UIGoals;
+
+// One playable level as designed: its kind, field, goals, moves budget and camera marks.
+// It starts its field when the UI enters the action phase, counts the goal events the
+// field raises, wins when the last open goal completes and loses when the moves run out.
+class Level : public Component {
+public:
+  // Calls into parts of the game that are not built yet. Each is optional: an absent one
+  // is skipped, so a level plays headless without any of them.
+  struct Hooks {
+    // The game manager's current level (GameManager.CurLevel).
+    std::function<Level*()> CurrentLevel;
+    // GameManager.FinishLevel(success, withoutTransition).
+    std::function<void(bool success, bool withoutTransition)> FinishLevel;
+    // The cheats console's smooth level transition switch; absent reads as on.
+    std::function<bool()> SmoothLevelTransition;
+    // AudioManager.Play; the profile is null when the settings could not be loaded.
+    std::function<void(const SoundProfile*)> PlaySound;
+    // Camera rig: initial ground position, destination and target, then FollowTarget.
+    std::function<void(const glm::vec3& groundPosition, GameObject* destination, GameObject* target)> AimCamera;
+    std::function<void()> DoLoseShake;
+    // Player object: Reset (hides the finish confetti) and FinishConfetti.
+    std::function<void()> ResetPlayer;
+    std::function<void()> FinishConfetti;
+    // Per-level tutorial act (by name) and the staged tutorial (NewTutorial.InitTutorial;
+    // returns false when the staged tutorial does not exist).
+    std::function<void(const std::string& act)> InitTutorialAct;
+    std::function<void(const std::string& act)> LaunchTutorialAct;
+    std::function<bool()> InitStagedTutorial;
+  };
+  static inline Hooks Calls;
+
+  // The game manager's current level, or none.
+  static Level* Current() { return Calls.CurrentLevel ? Calls.CurrentLevel() : nullptr; }
+
+  // [SECTION] Design-time values, set by the level builder before the level comes alive.
+  void SetLevelType(mf::LevelType type) { _levelType = type; }
+  void SetInitMmCameraLocation(GameObject* mark) { _initMmCameraLocation = mark; }
+  void SetMmCameraLocation(GameObject* mark) { _mmCameraLocation = mark; }
+  void SetAPCameraLocation(GameObject* mark) { _apCameraLocation = mark; }
+  void SetField(PlayingField* field);
+  void SetTarget(GameObject* mark) { _target = mark; }
+  // The goals, in display order. Goals are told apart by identity (their address here),
+  // so set them once, before the level awakes.
+  void SetGoals(std::vector<LevelGoal> goals) { _goals = std::move(goals); }
+  void SetMoves(int32_t moves) { _moves = moves; }
+  void SetMovesEnabled(bool enabled) { _movesEnabled = enabled; }
+  void SetMovesUnlimited(bool unlimited) { _movesUnlimited = unlimited; }
+  void SetOrthographicCameraSize(float size) { _orthographicCameraSize = size; }
+  // Name of the per-level tutorial script; empty for none.
+  void SetTutorialAct(std::string act) { _tutorialAct = std::move(act); }
+
+  // [SECTION] Accessors
+  mf::LevelType LevelType() const { return _levelType; }
+  const std::vector<LevelGoal>& Goals() const { return _goals; }
+  GameObject* InitMmCameraLocation() const { return _initMmCameraLocation.Get(); }
+  GameObject* MmCameraLocation() const { return _mmCameraLocation.Get(); }
+  GameObject* APCameraLocation() const { return _apCameraLocation.Get(); }
+  GameObject* Target() const { return _target.Get(); }
+  PlayingField* Field() const;
+  int32_t Moves() const { return _moves; }
+  bool MovesEnabled() const { return _movesEnabled; }
+  bool MovesUnlimited() const { return _movesUnlimited; }
+  float OrthographicCameraSize() const { return _orthographicCameraSize; }
+  const std::string& TutorialAct() const { return _tutorialAct; }
+  bool CompleteWithVictory() const { return _completeWithVictory; }
+
+  // Progress of a goal of this level: its count while open, its amount once complete.
+  int32_t GoalProgress(const LevelGoal& goal) const;
+  bool IsGoalOpen(const LevelGoal& goal) const;
+  const std::vector<std::pair<const LevelGoal*, int32_t>>& OpenGoals() const { return _goalsToCompleteAmount; }
+
+  // [SECTION] Goal queries of the field; each searches the open goals in order.
+  // An Evolution goal whose target is `evolutionResult`, or has no target.
+  const LevelGoal* WillCompleteEvolutionGoal(const CoinData* evolutionResult) const;
+  const LevelGoal* WillCompleteUniqueGoal(const CoinData* destroyedUnique) const;
+  const LevelGoal* HasIceBreakGoal() const;
+  const LevelGoal* HasBarrelBreakGoal() const;
+  const LevelGoal* HasLockBreakGoal() const;
+  bool HasGoalForUniqueCoin(const CoinData* data) const;
+  // UniqueCoinAmount minus progress of the first open goal targeting `data`; 0 for none.
+  int32_t LeftGoalsAmountForUniqueCoin(const CoinData* data) const;
+
+  // [SECTION] Goal counting: handlers of the field's goal events (also callable directly).
+  void ProcessEvolution(const CoinData* evolutionResult);
+  void ProcessUniqueCoinDestruction(const CoinData* destroyedCoin);
+  void ProcessIceDestruction();
+  void ProcessBarrelDestruction();
+  void ProcessLockDestruction();
+
+  // [SECTION] Lifecycle operations
+  // Takes effect once per level: a goal event after the victory changes nothing.
+  void Win();
+  // Handler of the moves tracker's NoMovesLeftEvent; the cheats console calls it too.
+  void Lose();
+  // Spends one move as a turn would (start, then finish).
+  void EmulateMovement();
+  // Called by the staged tutorial when it ends: the level becomes an ordinary one.
+  void EndTutorial() { _levelType = mf::LevelType::Common; }
+  // Drops the loss and UI-state handlers; the returned animation completes at once, after
+  // which the game manager destroys the level.
+  Sequence Dispose();
+
+protected:
+  // When the level object is created from its template: takes the moves tracker, opens
+  // every goal and finds the goals panel. Must not start play.
+  void Awake() override;
+  // Before its first frame: links the handlers and starts play if the UI is already in the
+  // action phase. Must not assume the field has spawned.
+  void Start() override;
+  // On destruction: drops every handler. Must not call into the field.
+  void OnDestroy() override;
+
+private:
+  enum class Counted { Evolution, UniqueCoin, Ice, Barrel, Lock };
+  void CountGoalEvent(Counted kind, const CoinData* target);
+  void ShowLoseScreen() { ShowEndGameScreen(false, false); }
+  void ShowEndGameScreen(bool win, bool withoutTransition);
+  void OnUIStateChanged(UIState newState);
+  bool SmoothTransition() const;
+
+  mf::LevelType _levelType = mf::LevelType::None;
+  ObjectRef<GameObject> _initMmCameraLocation;
+  ObjectRef<GameObject> _mmCameraLocation;
+  ObjectRef<GameObject> _apCameraLocation;
+  ObjectRef<Component> _field;  // a PlayingField
+  ObjectRef<GameObject> _target;
+  std::vector<LevelGoal> _goals;
+  int32_t _moves = 5;
+  bool _movesEnabled = true;
+  bool _movesUnlimited = false;
+  float _orthographicCameraSize = 5.f;
+  std::string _tutorialAct;
+  std::vector<std::pair<const LevelGoal*, int32_t>> _goalsToCompleteAmount;
+  ObjectRef<UIGoals> _uiGoals;
+  bool _completeWithVictory = false;
+  bool _won = false;   // Win took effect
+  bool _lost = false;  // Lose took effect
+  ObjectRef<MovesTracker> _movesTracker;
+  Subscription _loseSubscription;
+  Subscription _stateSubscription;
+  Subscriptions _fieldSubscriptions;
+};
+
+}  // namespace mf

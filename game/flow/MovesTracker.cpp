@@ -1,0 +1,77 @@
+#include "game/flow/MovesTracker.hpp"
+
+#include "game/flow/Level.hpp"
+#include "game/ui/UIMovesTracker.hpp"
+
+namespace mf {
+
+MovesTracker::CheatsLink MovesTracker::Cheats;
+
+void MovesTracker::Awake() { Instance = this; }
+
+void MovesTracker::Start() {
+  if (Cheats.UnlimitedMovesUpdated)
+    _cheatsSubscription = Cheats.UnlimitedMovesUpdated->Subscribe([this](bool v) { OnUnlimitedMovesUpdated(v); });
+  if (Cheats.UnlimitedMoves) OnUnlimitedMovesUpdated(Cheats.UnlimitedMoves());
+}
+
+void MovesTracker::OnDestroy() { _cheatsSubscription.Reset(); }
+
+void MovesTracker::SetUIMovesTracker(UIMovesTracker* display) { _uiMovesTracker = display; }
+UIMovesTracker* MovesTracker::Display() const { return _uiMovesTracker.Get(); }
+
+void MovesTracker::InitForLevel(int moves, bool movesEnabled, bool movesUnlimited) {
+  _movesLeft = moves;
+  _levelIsOver = false;
+  _unlimitedMovesForLevel = movesUnlimited;
+  if (UIMovesTracker* display = Display()) {
+    display->Initialize(moves);
+    display->UpdateVisibility(movesEnabled);
+    // The level's own flag alone: a cheat switched on before the level keeps the number.
+    display->UpdateUnlimitedMoves(movesUnlimited);
+    display->UpdateMovesLeft(moves, false);
+  }
+}
+
+bool MovesTracker::CountingOff() const {
+  return _movesLeft < 0 || _unlimitedMovesForLevel || _levelIsOver || (Cheats.UnlimitedMoves && Cheats.UnlimitedMoves());
+}
+
+void MovesTracker::MoveStarted() {
+  if (CountingOff()) return;
+  --_movesLeft;
+  if (UIMovesTracker* display = Display()) display->UpdateMovesLeft(_movesLeft, false);
+}
+
+void MovesTracker::MoveFinished() {
+  if (CountingOff() || _movesLeft != 0) return;
+  if (Level* level = Level::Current(); level && level->CompleteWithVictory()) return;
+  _levelIsOver = true;
+  NoMovesLeftEvent.Raise();
+}
+
+void MovesTracker::OnUnlimitedMovesUpdated(bool value) {
+  _unlimitedMovesFromCheats = value;
+  if (UIMovesTracker* display = Display()) display->UpdateUnlimitedMoves(_unlimitedMovesForLevel || value);
+}
+
+Sequence MovesTracker::InitiateVictorySequence() {
+  Sequence sequence = Sequence::Create();
+  if (UIMovesTracker* display = Display()) sequence.Append(display->MoveToVictoryScreenLocation());
+  return sequence;
+}
+
+Sequence MovesTracker::InitiateDefeatSequence(std::function<void()> onComplete) {
+  Sequence sequence = Sequence::Create();
+  ObjectRef<UIMovesTracker> display = _uiMovesTracker;
+  sequence.InsertCallback(0.f, [display, onComplete = std::move(onComplete)] {
+    // Without a display there is no defeat animation to wait for.
+    if (UIMovesTracker* d = display.Get())
+      d->StartDefeatAnimation(onComplete);
+    else if (onComplete)
+      onComplete();
+  });
+  return sequence;
+}
+
+}  // namespace mf

@@ -1,0 +1,72 @@
+#include "game/ui/UIGoals.hpp"
+
+#include "engine/core/GameObject.hpp"
+#include "engine/tween/Tweens.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/content/LevelGoal.hpp"
+#include "game/flow/Level.hpp"
+#include "game/ui/UIGoalEntry.hpp"
+
+namespace mf {
+
+void UIGoals::SetButton(Button* button) {
+  _button = button;
+  _buttonClick.Reset();
+  // The button only covers the panel so that touches on it do not reach the field.
+  if (button) _buttonClick = button->OnClick.Subscribe([] {});
+}
+
+void UIGoals::Show() {
+  if (ReachedGoalsTutorial && !ReachedGoalsTutorial()) return;  // keeps the previous rows
+  if (Level* level = Level::Current()) {
+    SetUpRows(level->Goals());
+    _initialized = true;
+  }
+  TweenAnimatedUIElement::Show();
+}
+
+void UIGoals::Hide() {
+  _initialized = false;
+  TweenAnimatedUIElement::Hide();
+}
+
+void UIGoals::SetUpRows(const std::vector<LevelGoal>& goals) {
+  _goalsToUIEntries.clear();
+  for (size_t i = 0; i < _uiGoalEntries.size(); ++i) {
+    UIGoalEntry* entry = _uiGoalEntries[i].Get();
+    if (!entry) continue;
+    if (i < goals.size()) {
+      const LevelGoal& goal = goals[i];
+      _goalsToUIEntries.emplace_back(&goal, entry);
+      entry->Owner().SetActive(true);
+      entry->UpdateState(goal, 0, goal.Amount());
+    } else {
+      entry->Owner().SetActive(false);
+    }
+  }
+}
+
+UIGoalEntry* UIGoals::EntryOf(const LevelGoal& goal) const {
+  for (auto& [g, entry] : _goalsToUIEntries)
+    if (g == &goal) return entry.Get();
+  return nullptr;
+}
+
+void UIGoals::UpdateProgress(const LevelGoal& levelGoal, int completeAmount) {
+  UIGoalEntry* entry = EntryOf(levelGoal);
+  if (!entry) return;
+  entry->UpdateState(levelGoal, completeAmount, levelGoal.Amount());
+  Transform& t = GetTransform();
+  t.SetLocalScale(glm::vec3(1.f));
+  if (_bounceTween.IsActive()) _bounceTween.Kill();
+  const BounceConfiguration& b = _bounceConfiguration;
+  _bounceTween = Tweens::PunchScale(t, b.Punch(), b.Duration(), b.Vibrato(), b.Elasticity());
+}
+
+glm::vec2 UIGoals::GoalPosition(const LevelGoal& goal) {
+  GameObject& target = EntryOf(goal) ? EntryOf(goal)->Owner() : Owner();
+  return RectTransform::Of(target).ScreenPosition();
+}
+
+}  // namespace mf

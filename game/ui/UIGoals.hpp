@@ -1,0 +1,64 @@
+#pragma once
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/ObjectRef.hpp"
+#include "engine/tween/Tween.hpp"
+#include "game/content/BounceConfiguration.hpp"
+#include "game/ui/TweenAnimatedUIElement.hpp"
+
+namespace mf {
+
+class Button;
+class UIGoalEntry;
+struct LevelGoal;
+
+// The goals panel of play: one row per goal of the current level, bouncing on every
+// progress update, and the target point of the goal trails that fly from the field.
+class UIGoals : public TweenAnimatedUIElement {
+public:
+  // Whether the goals panel may be shown (the saved flag ReachedGoalsTutorial, on when
+  // never saved); absent reads as on.
+  static inline std::function<bool()> ReachedGoalsTutorial;
+
+  // [SECTION] Design-time values
+  void SetButton(Button* button);
+  // The rows; their number limits the goals a level can show.
+  void SetUIGoalEntries(std::vector<ObjectRef<UIGoalEntry>> entries) { _uiGoalEntries = std::move(entries); }
+  void SetBounceConfiguration(const BounceConfiguration& bounce) { _bounceConfiguration = bounce; }
+
+  // Rebuilds the rows for the current level (when the goals flag allows the panel at all),
+  // then shows the panel.
+  void Show() override;
+  void Hide() override;
+
+  // Called by the level each time a goal's count grows. A goal without a row changes
+  // nothing, not even the bounce.
+  void UpdateProgress(const LevelGoal& levelGoal, int completeAmount);
+  // Screen point (pixels, origin top-left) of the goal's row: where its trails fly. A goal
+  // without a row aims at the panel itself.
+  glm::vec2 GoalPosition(const LevelGoal& goal);
+
+  bool Initialized() const { return _initialized; }
+  // The row showing the goal, or null.
+  UIGoalEntry* EntryOf(const LevelGoal& goal) const;
+  Tween BounceTween() const { return _bounceTween; }
+
+private:
+  void SetUpRows(const std::vector<LevelGoal>& goals);
+
+  ObjectRef<Button> _button;
+  std::vector<ObjectRef<UIGoalEntry>> _uiGoalEntries;
+  BounceConfiguration _bounceConfiguration;
+  bool _initialized = false;
+  // Goals are keys by identity: two goals with equal content are two keys.
+  std::vector<std::pair<const LevelGoal*, ObjectRef<UIGoalEntry>>> _goalsToUIEntries;
+  Tween _bounceTween;
+  Subscription _buttonClick;
+};
+
+}  // namespace mf

@@ -1,0 +1,29 @@
+#include <gtest/gtest.h>
+
+#include "engine/platform/FrameStats.hpp"
+
+using namespace mf;
+
+TEST(FrameStatsTest, JsonLineWithQuantilesAndExtras) {
+  FrameStats::Reset();
+  // 100 frames: cpu 1..100 ms, draw calls 0..9 repeating with one frame of 50.
+  for (int i = 1; i <= 100; ++i) {
+    FrameStats::BeginFrame();
+    FrameStats::AddDrawCalls(i % 10);
+    if (i == 37) FrameStats::AddDrawCalls(50 - 7);
+    FrameStats::EndFrame(i);
+  }
+  FrameStats::SetExtra("startup_ms", 84.25);
+  FrameStats::SetExtra("frames", 1);  // cannot shadow a built-in field
+  std::string json = FrameStats::Json();
+  EXPECT_NE(json.find(R"("frames": 100, )"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("cpu_ms": {"median": 50.0000, "p99": 99.0000})"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("draw_calls": {"median": 4, "max": 50})"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("peak_rss_mb": )"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"(, "startup_ms": 84.2500})"), std::string::npos) << json;
+  EXPECT_EQ(json.find(R"("frames": 1.)"), std::string::npos) << json;
+  EXPECT_EQ(json.find('\n'), std::string::npos);
+  FrameStats::Reset();
+  EXPECT_NE(FrameStats::Json().find(R"("frames": 0, "cpu_ms": {"median": 0.0000)"), std::string::npos)
+      << "no frames is no error";
+}

@@ -1,0 +1,153 @@
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <stb_image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "engine/platform/LogCapture.hpp"
+#include "engine/platform/MainLoop.hpp"
+#include "engine/platform/Window.hpp"
+#include "engine/time/Clock.hpp"
+
+using namespace mf;
+
+namespace {
+
+class MainLoopWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run (make test does)";
+    MainLoop::ClearHooks();
+    Time::Reset();
+  }
+  void TearDown() override {
+    MainLoop::Close();
+    MainLoop::ClearHooks();
+  }
+  static LoopOptions Windowed(int64_t frames) {
+    LoopOptions o;
+    o.MaxFrames = frames;
+    o.Vsync = false;
+    return o;
+  }
+  static void Push(Uint32 type, Uint8 windowEvent = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.window.event = windowEvent;
+    SDL_PushEvent(&e);
+  }
+};
+
+}  // namespace
+
+TEST_F(MainLoopWindowTest, PortraitWindowWithCoreContextRunsTheRenderStages) {
+  std::vector<std::string> log;
+  for (auto [stage, name] : {std::pair{FrameStage::GlStartup, "GlStartup"},
+                             {FrameStage::Render3D, "Render3D"},
+                             {FrameStage::RenderUI, "RenderUI"},
+                             {FrameStage::RenderOverlay, "RenderOverlay"},
+                             {FrameStage::GlShutdown, "GlShutdown"}})
+    MainLoop::AddHook(stage, [&log, label = name](const FrameInfo&) { log.push_back(label); });
+  FrameInfo info;
+  MainLoop::AddHook(FrameStage::EndFrame, [&](const FrameInfo& f) { info = f; });
+  GLint major = 0, minor = 0, profile = 0;
+  MainLoop::AddHook(FrameStage::GlStartup, [&](const FrameInfo&) {
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    glGetIntegerv(GL_CONTEXT_PROFILE_MASK, &profile);
+  });
+
+  ASSERT_EQ(MainLoop::Run(Windowed(1)), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"GlStartup", "Render3D", "RenderUI", "RenderOverlay", "GlShutdown"}));
+  EXPECT_TRUE(info.HasGl);
+  EXPECT_EQ(info.DrawableWidth, 540);
+  EXPECT_EQ(info.DrawableHeight, 960);
+  EXPECT_GE(major * 10 + minor, 33) << "drivers may give a newer core context than the 3.3 asked for";
+  EXPECT_TRUE(profile & GL_CONTEXT_CORE_PROFILE_BIT);
+}
+
+TEST_F(MainLoopWindowTest, ScreenshotIsTopDownPng) {
+  std::string path = std::filesystem::temp_directory_path() / "mintfall-window-test.png";
+  std::filesystem::remove(path);
+  // Top quarter red, the rest blue: a bottom-up capture would show blue on its first row.
+  MainLoop::AddHook(FrameStage::Render3D, [](const FrameInfo& f) {
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(0, f.DrawableHeight * 3 / 4, f.DrawableWidth, f.DrawableHeight / 4);
+    glClearColor(1, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+  });
+  LoopOptions o = Windowed(3);
+  o.Width = 200;
+  o.Height = 320;
+  o.ScreenshotPath = path;
+  ASSERT_EQ(MainLoop::Run(o), 0);
+
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 3);
+  ASSERT_NE(pixels, nullptr) << "no PNG at " << path;
+  EXPECT_EQ(w, 200);
+  EXPECT_EQ(h, 320);
+  auto at = [&](int x, int y) { return std::vector<int>(pixels + (y * w + x) * 3, pixels + (y * w + x) * 3 + 3); };
+  EXPECT_EQ(at(5, 5), (std::vector<int>{255, 0, 0}));
+  EXPECT_EQ(at(5, h - 5), (std::vector<int>{0, 0, 255}));
+  stbi_image_free(pixels);
+  std::filesystem::remove(path);
+}
+
+TEST_F(MainLoopWindowTest, UnwritableScreenshotFailsTheRun) {
+  LogCapture log;
+  LoopOptions o = Windowed(1);
+  o.ScreenshotPath = "/nonexistent-folder/s.png";
+  EXPECT_EQ(MainLoop::Run(o), 1);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains("/nonexistent-folder/s.png"));
+}
+
+TEST_F(MainLoopWindowTest, FocusLossAndMinimisePauseTheGameClock) {
+  struct Step {
+    Uint8 Event;
+    bool Paused;
+  };
+  const Step steps[] = {{SDL_WINDOWEVENT_FOCUS_LOST, true}, {SDL_WINDOWEVENT_FOCUS_GAINED, false},
+                        {SDL_WINDOWEVENT_MINIMIZED, true},  {SDL_WINDOWEVENT_FOCUS_LOST, true},
+                        {SDL_WINDOWEVENT_RESTORED, true},   {SDL_WINDOWEVENT_FOCUS_GAINED, false}};
+  ASSERT_TRUE(MainLoop::Open(Windowed(-1)));
+  MainLoop::RunFrame();
+  for (const Step& s : steps) {
+    Push(SDL_WINDOWEVENT, s.Event);
+    double before = Time::GameTime(), realBefore = Time::RealTime();
+    SDL_Delay(2);
+    MainLoop::RunFrame();
+    EXPECT_EQ(Time::Paused(), s.Paused) << int(s.Event);
+    EXPECT_EQ(Time::GameTime() == before, s.Paused) << int(s.Event);
+    EXPECT_GT(Time::RealTime(), realBefore) << "real time never stops";
+  }
+}
+
+TEST_F(MainLoopWindowTest, F11TogglesFullscreenAndQuitEventEndsTheLoop) {
+  int events = 0;
+  MainLoop::AddEventHook([&](const SDL_Event& e) { events += e.type == SDL_KEYDOWN; });
+  ASSERT_TRUE(MainLoop::Open(Windowed(-1)));
+  ASSERT_FALSE(MainLoop::GetWindow()->IsFullscreen());
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  SDL_PushEvent(&key);
+  EXPECT_TRUE(MainLoop::RunFrame());
+  EXPECT_TRUE(MainLoop::GetWindow()->IsFullscreen());
+  EXPECT_EQ(events, 1) << "event hooks see raw events";
+  SDL_PushEvent(&key);
+  MainLoop::RunFrame();
+  EXPECT_FALSE(MainLoop::GetWindow()->IsFullscreen());
+
+  Push(SDL_QUIT);
+  EXPECT_FALSE(MainLoop::RunFrame()) << "closing the window makes this frame the last";
+}

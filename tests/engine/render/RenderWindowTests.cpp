@@ -1,0 +1,255 @@
+// Renders small scenes through a real GL 3.3 core context (run under Xvfb) and looks at pixels.
+#include <SDL.h>
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/render/Shader.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "engine/render/Texture.hpp"
+
+using namespace mf;
+
+namespace {
+constexpr int W = 270, H = 480;
+
+struct Pixel {
+  int R, G, B;
+};
+
+class RenderWindowTest : public ::testing::Test {
+protected:
+  static void SetUpTestSuite() {
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) return;
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    s_window = SDL_CreateWindow("render test", 0, 0, W, H, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (s_window) s_context = SDL_GL_CreateContext(s_window);
+  }
+  static void TearDownTestSuite() {
+    if (s_context) SDL_GL_DeleteContext(s_context);
+    if (s_window) SDL_DestroyWindow(s_window);
+    SDL_Quit();
+  }
+  void SetUp() override {
+    if (!s_context) GTEST_SKIP() << "no display for a GL 3.3 core context: " << SDL_GetError();
+    renderer = std::make_unique<Renderer>();
+    Shader::ResetGlobals();
+    // The camera looks down at the field from the front, as in the game.
+    auto& camGo = world.Create("camera");
+    camGo.GetTransform().SetPosition({0, 8, -6});
+    camGo.GetTransform().LookAt({0, 0, 0});
+    camera = &camGo.AddComponent<Camera>();
+    camera->Mode = Projection::Orthographic;
+    camera->OrthographicSize = 4.f;
+    camera->ClearColor = {0.2f, 0.6f, 0.9f, 1.f};
+  }
+  void TearDown() override {
+    if (!s_context) return;
+    world.Clear();
+    renderer.reset();
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+  }
+
+  std::shared_ptr<Material> Colored(glm::vec4 color, const char* shader = "Lit") {
+    auto m = std::make_shared<Material>(Shader::Find(shader));
+    m->SetColor(color);
+    return m;
+  }
+  GameObject& Object(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> mat, glm::vec3 pos) {
+    auto& go = world.Create("thing");
+    go.GetTransform().SetPosition(pos);
+    go.AddComponent<MeshRenderer>(std::move(mesh), std::move(mat));
+    return go;
+  }
+  void Render() {
+    renderer->RenderFrame(world, W, H);
+    ASSERT_TRUE(renderer->ReadPixels(pixels, width, height));
+  }
+  Pixel At(glm::vec3 world) {
+    glm::vec3 s = camera->WorldToScreenPoint(world);
+    return At(static_cast<int>(s.x), static_cast<int>(s.y));
+  }
+  Pixel At(int x, int y) {
+    size_t i = (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2]};
+  }
+  int CountWhere(bool (*pred)(Pixel)) {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) n += pred(At(x, y));
+    return n;
+  }
+
+  static inline SDL_Window* s_window = nullptr;
+  static inline SDL_GLContext s_context = nullptr;
+  World world;
+  Camera* camera = nullptr;
+  std::unique_ptr<Renderer> renderer;
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+bool Reddish(Pixel p) { return p.R > 120 && p.R > p.G + 50 && p.R > p.B + 50; }
+bool Greenish(Pixel p) { return p.G > 100 && p.G > p.R + 40 && p.G > p.B + 30; }
+bool White(Pixel p) { return p.R > 220 && p.G > 220 && p.B > 220; }
+bool Magenta(Pixel p) { return p.R > 240 && p.G < 16 && p.B > 240; }
+}  // namespace
+
+TEST_F(RenderWindowTest, CoinAndTileAppearWhereTheCameraPutsThem) {
+  for (Projection mode : {Projection::Orthographic, Projection::Perspective}) {
+    SCOPED_TRACE(mode == Projection::Orthographic ? "orthographic" : "perspective");
+    camera->Mode = mode;
+    auto& coin = Object(Primitives::Coin(0.6f, 0.2f), Colored({0.9f, 0.2f, 0.15f, 1}), {1.5f, 0.1f, 0});
+    auto& tile = Object(Primitives::SlotTile(0.8f, 0.2f), Colored({0.2f, 0.75f, 0.3f, 1}), {-1.5f, 0, 1});
+    Render();
+    EXPECT_TRUE(Reddish(At({1.5f, 0.2f, 0}))) << "the coin's face";
+    EXPECT_TRUE(Greenish(At({-1.5f, 0.2f, 1}))) << "the tile's top";
+    Pixel corner = At(2, 2);
+    EXPECT_NEAR(corner.R, 51, 2);
+    EXPECT_NEAR(corner.B, 230, 2);
+    EXPECT_FALSE(Reddish(At({-1.5f, 0.2f, 1})));
+    EXPECT_GT(CountWhere(Reddish), 300);
+    world.Destroy(&coin);
+    world.Destroy(&tile);
+    world.FlushDestroyed();
+  }
+  auto path = std::filesystem::temp_directory_path() / "mintfall_render_window.png";
+  EXPECT_TRUE(renderer->SaveScreenshot(path.string()));
+  EXPECT_GT(std::filesystem::file_size(path), 100u);
+  std::filesystem::remove(path);
+}
+
+TEST_F(RenderWindowTest, SameMeshAndMaterialDrawInstancedAndTextInOneBatch) {
+  auto coinMesh = Primitives::Coin(0.15f, 0.05f);
+  auto tileMesh = Primitives::SlotTile(0.2f, 0.05f);
+  std::shared_ptr<Material> coinMats[2] = {Colored({0.95f, 0.8f, 0.2f, 1}), Colored({0.3f, 0.5f, 0.95f, 1})};
+  auto tileMat = Colored({0.9f, 0.9f, 0.85f, 1});
+  for (int i = 0; i < 200; ++i) {
+    glm::vec3 p{(i % 20) * 0.35f - 3.3f, 0.05f, (i / 20) * 0.35f - 1.6f};
+    Object(coinMesh, coinMats[i % 2], p);
+    auto& label = world.Create("number").AddComponent<TextMesh>(std::to_string(i % 90 + 10));
+    label.GetTransform().SetPosition(p + glm::vec3(0, 0.03f, 0));
+    label.GetTransform().SetEulerAngles({90, 0, 0});  // lying on the coin's face
+    label.SetSize(0.15f);
+    if (i < 40) Object(tileMesh, tileMat, p - glm::vec3(0, 0.05f, 0));
+  }
+  Render();
+  const Renderer::Stats& s = renderer->LastStats();
+  EXPECT_EQ(s.Instances, 240);
+  EXPECT_EQ(s.TextQuads, 400);
+  EXPECT_EQ(s.DrawCalls, 4) << "two coin materials, one tile material, one text batch";
+  EXPECT_GT(CountWhere(White), 200) << "the numbers show";
+}
+
+TEST_F(RenderWindowTest, WorldTextIsReadable) {
+  Object(Primitives::Quad(6, 6), Colored({0, 0, 0, 1}, "Unlit"), {0, 0, 0}).GetTransform().LookAt({0, 8, -6});
+  // A quad faces -Z: turn it toward the camera, and the text with it.
+  auto& back = world.Create("text");
+  back.GetTransform().SetPosition({0, 0.01f, 0});
+  auto& face = world.Create("face", &back.GetTransform());
+  face.GetTransform().SetLocalPosition({0, 0, 0});
+  back.GetTransform().SetRotation(glm::quatLookAtLH(glm::normalize(glm::vec3(0, -8, 6)), {0, 1, 0}));
+  auto& text = face.AddComponent<TextMesh>("88");
+  text.SetSize(2.5f);
+  Render();
+  int white = CountWhere(White);
+  EXPECT_GT(white, 1500) << "two big digits";
+  EXPECT_LT(white, W * H / 3);
+  // Centred on its anchor: the white pixels balance around the anchor's screen point.
+  glm::vec2 sum(0.f);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      if (White(At(x, y))) sum += glm::vec2(x, y);
+  glm::vec2 centroid = sum / static_cast<float>(white);
+  glm::vec3 anchor = camera->WorldToScreenPoint(back.GetTransform().Position());
+  EXPECT_NEAR(centroid.x, anchor.x, 4.f);
+  EXPECT_NEAR(centroid.y, anchor.y, 8.f);
+}
+
+TEST_F(RenderWindowTest, BlendingOpacityAndParticles) {
+  auto& coin = Object(Primitives::Box({3, 0.2f, 3}), Colored({1, 0, 0, 1}, "Unlit"), {0, 0, 0});
+  auto* r = coin.GetComponent<MeshRenderer>();
+  r->SetOpacity(0.5f);
+  Render();
+  Pixel half = At(glm::vec3(0, 0.1f, 0));
+  EXPECT_NEAR(half.R, (255 + 51) / 2, 6) << "half red over the clear colour";
+  EXPECT_NEAR(half.B, 230 / 2, 6);
+  r->SetOpacity(0.f);
+  Render();
+  EXPECT_EQ(renderer->LastStats().Instances, 0) << "fully transparent objects are skipped";
+
+  auto& fx = world.Create("fx").AddComponent<ParticleSystem>();
+  fx.GetTransform().SetPosition({0, 0.5f, 0});
+  fx.Additive = true;
+  fx.StartSpeed = {0, 0};
+  fx.StartSize = {1.5f, 1.5f};
+  fx.Shape = ParticleShape::Point;
+  fx.Emit(8);
+  Render();
+  EXPECT_EQ(renderer->LastStats().Particles, 8);
+  EXPECT_EQ(renderer->LastStats().DrawCalls, 1) << "all particles in one batch";
+  EXPECT_TRUE(White(At({0, 0.5f, 0}))) << "eight additive spots saturate";
+}
+
+TEST_F(RenderWindowTest, KeywordsSwitchCompiledVariantsAtRunTime) {
+  auto ground = Primitives::Plane(12, 12, 24);
+  Object(ground, Colored({0.3f, 0.8f, 0.3f, 1}), {0, 0, 0});
+  camera->Mode = Projection::Perspective;
+  Render();
+  std::vector<uint8_t> flat = pixels;
+  Shader::SetGlobalVector("_CurveOrigin", {0, 0, -6, 0});
+  Shader::SetGlobalFloat("_Curvature", 0.05f);
+  Shader::SetGlobalVector("_Scale", {1, 0, 1, 0});
+  Shader::EnableKeyword("BEND_ON");
+  Render();
+  EXPECT_NE(pixels, flat) << "the ground bends away";
+  Shader::SetGlobalFloat("_Curvature", 0.f);
+  Render();
+  EXPECT_EQ(pixels, flat) << "zero curvature draws flat even with the keyword on";
+  Shader::DisableKeyword("BEND_ON");
+  Shader::SetGlobalFloat("_Curvature", 0.05f);
+  Render();
+  EXPECT_EQ(pixels, flat) << "keyword off: no bending whatever the values";
+}
+
+TEST_F(RenderWindowTest, BrokenShaderIsReportedOnceAndDrawnMagenta) {
+  auto broken = std::make_shared<Shader>("Broken", "void main() { nonsense; }", "void main() {}");
+  Object(Primitives::Box({2, 2, 2}), std::make_shared<Material>(broken), {0, 0, 0});
+  testing::internal::CaptureStderr();
+  Render();
+  Render();
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("shader Broken does not compile"), std::string::npos) << err;
+  EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1);
+  EXPECT_TRUE(Magenta(At(glm::vec3(0, 1, 0))));
+}
+
+TEST_F(RenderWindowTest, DepthTextureCameraAndMultipleCameras) {
+  camera->DepthTexture = true;
+  Object(Primitives::Sphere(1.f), Colored({0.9f, 0.2f, 0.15f, 1}), {0, 0, 0});
+  auto& fx = world.Create("fx").AddComponent<ParticleSystem>();
+  fx.Shape = ParticleShape::Point;
+  fx.StartSpeed = {0, 0};
+  fx.Emit(3);
+  auto& overlayGo = world.Create("overlay camera");
+  overlayGo.GetTransform().SetPosition({0, 0, -10});
+  auto& overlay = overlayGo.AddComponent<Camera>();
+  overlay.Depth = 1.f;
+  overlay.Clear = ClearMode::DepthOnly;
+  Render();
+  EXPECT_EQ(renderer->LastStats().Cameras, 2);
+  EXPECT_TRUE(Reddish(At({0, 0.9f, 0}))) << "the second camera draws over the first without clearing it";
+}
