@@ -22,7 +22,8 @@ deps:
 	@bash scripts/install-deps
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b; done
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; $$b; done
+	@echo "== bench/startup.sh"; $(XVFB) bash bench/startup.sh $(BUILD)/mintfall
 
 clean:
 	rm -rf build

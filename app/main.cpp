@@ -4,17 +4,21 @@
 #include <sys/stat.h>
 
 #include <cstdio>
+#include <iostream>
 #include <string>
 
 #include "app/PlaceholderScene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AppOptions.hpp"
 #include "engine/platform/CommandLine.hpp"
+#include "engine/platform/ContentError.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Random.hpp"
+#include "engine/platform/Resources.hpp"
+#include "game/content/ContentCheck.hpp"
 
 using namespace mf;
 
@@ -23,6 +27,7 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitContent = 2;
 
 bool IsFolder(const std::string& path) {
   struct stat st {};
@@ -35,11 +40,19 @@ int UsageError(const CommandLine& line, const std::string& problem) {
   return kExitUsage;
 }
 
-// TODO(lead): call the content checker (game/content) here once it exists; it prints "ok"
-// or "file: /json/pointer: what was expected" and returns 0 or 2.
-int CheckContent(const std::string& folder) {
-  Log::Error("--check-content: the content checker is not part of this build yet (folder '{}')", folder);
-  return kExitFailure;
+int Play(const AppOptions& options) {
+  if (options.Seed)
+    Random::Seed(*options.Seed);
+  else
+    Random::SeedFromClock();
+  PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
+
+  World world;
+  PlaceholderScene placeholder;
+  placeholder.Install();
+  int status = MainLoop::Run(options.ToLoopOptions("Mintfall"));
+  placeholder.Uninstall();
+  return status;
 }
 
 }  // namespace
@@ -61,28 +74,23 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (std::string problem = options.Validate(); !problem.empty()) return UsageError(line, problem);
-
-  std::string content = options.ContentDir.empty() ? std::string(MINTFALL_SOURCE_DIR) + "/assets" : options.ContentDir;
-  if (options.CheckContent && !options.CheckContent->empty()) content = *options.CheckContent;
-  if (!IsFolder(content)) {
-    Log::Error("content folder '{}' does not exist", content);
-    return kExitUsage;
+  if (!options.ContentDir.empty()) {
+    if (!IsFolder(options.ContentDir))
+      return UsageError(line, fmt::format("--content: '{}' is not a folder", options.ContentDir));
+    Resources::SetRoot(options.ContentDir);
   }
-  if (options.CheckContent) return CheckContent(content);
-
-  if (options.Seed)
-    Random::Seed(*options.Seed);
-  else
-    Random::SeedFromClock();
-  PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
+  if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
 
   int status = kExitOk;
-  {
-    World world;
-    PlaceholderScene placeholder;
-    placeholder.Install();
-    status = MainLoop::Run(options.ToLoopOptions("Mintfall"));
-    placeholder.Uninstall();
+  try {
+    status = Play(options);
+  } catch (const ContentError& e) {
+    // Bad shipped data: the one line "file: /json/pointer: what was expected".
+    std::fprintf(stderr, "%s\n", e.what());
+    status = kExitContent;
+  } catch (const std::exception& e) {
+    Log::Error("{}", e.what());
+    status = kExitFailure;
   }
   if (options.Stats) std::printf("%s\n", FrameStats::Json().c_str());
   PreferenceStore::SetInstance(nullptr);

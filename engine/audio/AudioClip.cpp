@@ -90,8 +90,8 @@ float AudioClip::Length() const {
   return static_cast<float>(static_cast<double>(FrameCount()) / static_cast<double>(_sampleRate));
 }
 
-AudioClipPtr AudioClip::DecodeMemory(const std::string& name, std::span<const uint8_t> bytes,
-                                     const std::string& origin, std::string& error) {
+AudioClipPtr AudioClip::DecodeMemory(const std::string& name, std::span<const uint8_t> bytes, const std::string& origin,
+                                     std::string& error) {
   error.clear();
   AudioClipPtr clip;
   if (bytes.size() > static_cast<size_t>(INT32_MAX))

@@ -22,8 +22,8 @@ public:
   // The same without printing: `error` receives the line ("" on success). Any thread.
   static AudioClipPtr Decode(const std::string& path, std::string& error);
   // Decodes file bytes already in memory; `origin` names them in the error text.
-  static AudioClipPtr DecodeMemory(const std::string& name, std::span<const uint8_t> bytes,
-                                   const std::string& origin, std::string& error);
+  static AudioClipPtr DecodeMemory(const std::string& name, std::span<const uint8_t> bytes, const std::string& origin,
+                                   std::string& error);
   // A clip from samples made in code (tools, tests). Interleaved; a trailing partial frame
   // is dropped.
   static AudioClipPtr FromSamples(std::string name, int sampleRate, int channels, std::vector<int16_t> samples);

@@ -39,8 +39,7 @@ bool AudioMixer::Owns(const AudioMixerGroup* group) const {
 // [SECTION] Groups
 
 std::shared_ptr<AudioMixerGroup> AudioMixer::AddGroup(const std::string& name,
-                                                      const std::shared_ptr<AudioMixerGroup>& parent,
-                                                      float volumeDb) {
+                                                      const std::shared_ptr<AudioMixerGroup>& parent, float volumeDb) {
   if (name.empty() || FindGroup(name) || !parent || !Owns(parent.get())) return nullptr;
   if (volumeDb != volumeDb) volumeDb = 0;
   volumeDb = std::clamp(volumeDb, SilentDb, MaxDb);

@@ -12,7 +12,8 @@ class AudioMixer;
 // with their initial volume.
 class AudioMixerSnapshot {
 public:
-  AudioMixerSnapshot(std::string name, std::weak_ptr<AudioMixer> mixer) : _name(std::move(name)), _mixer(std::move(mixer)) {}
+  AudioMixerSnapshot(std::string name, std::weak_ptr<AudioMixer> mixer)
+      : _name(std::move(name)), _mixer(std::move(mixer)) {}
 
   const std::string& Name() const { return _name; }
   // False when the mixer has no group of that name.

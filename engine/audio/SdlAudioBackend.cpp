@@ -26,9 +26,7 @@ void SDLCALL OnChannelFinished(int channel) {
   if (channel >= 0 && channel < kMaxChannels) g_channelDone[static_cast<size_t>(channel)].store(true);
 }
 
-int ToMixVolume(float gain) {
-  return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME));
-}
+int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
 }  // namespace
 

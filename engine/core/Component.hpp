@@ -45,9 +45,9 @@ protected:
   // Once, before its first Update; every Awake of the frame has run by then.
   virtual void Start() {}
   // Every frame while active and enabled.
-  virtual void Update() {}
+  virtual void Update() { _hasUpdate = false; }  // not overridden: leave the update walk
   // Every frame after all Updates, tasks and tweens of the frame.
-  virtual void LateUpdate() {}
+  virtual void LateUpdate() { _hasLateUpdate = false; }
   // Once, when the object is really destroyed at the end of a frame. Must not create objects.
   virtual void OnDestroy() {}
 
@@ -60,8 +60,8 @@ private:
   bool _started = false;
   bool _enabledCalled = false;  // OnEnable ran and OnDisable has not yet
   bool _destroyed = false;
-  bool _hasUpdate = false;
-  bool _hasLateUpdate = false;
+  bool _hasUpdate = true;  // cleared the first time the base hook runs
+  bool _hasLateUpdate = true;
   bool _held = false;
   size_t _slot = 0;  // index in the world's update list  // built by a template whose lifecycle has not run yet
 };

@@ -77,8 +77,6 @@ T& GameObject::AddComponent(A&&... args) {
   T& ref = *owned;
   Component* c = owned.get();
   c->_owner = this;
-  c->_hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-  c->_hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   _components.push_back(std::move(owned));
   AttachComponent(c);
   return ref;

@@ -6,17 +6,17 @@ namespace mf {
 // Points of the frame where other layers plug in, in the order they run. Hooks of one
 // stage run by ascending order value, then in the order they were added.
 enum class FrameStage {
-  Startup,        // once, before the first frame (window and GL exist if there are any)
+  Startup,        // once before the first frame (window and GL exist if any); no GL calls here
   GlStartup,      // once after Startup, only with a GL context: create GL resources here
-  PreUpdate,      // after input, before the clocks: the UI hit-tests and consumes presses
-  TweenUpdate,    // after Update and the scheduler step
-  Animation,      // after LateUpdate: clip players (clip events fire)
-  Render3D,       // GL only: the world
-  RenderUI,       // GL only: UI canvases
-  RenderOverlay,  // GL only: cheats panel and other overlays
-  EndFrame,       // after the swap (or where it would be when headless)
+  PreUpdate,      // after input, before the clocks: the UI hit-tests and consumes presses; no drawing
+  TweenUpdate,    // after Update and the scheduler step: tweens advance; must not pump events
+  Animation,      // after LateUpdate: clip players advance and fire clip events
+  Render3D,       // GL only, after deferred destruction: draw the world; must not change it
+  RenderUI,       // GL only: UI canvases; must not change the world
+  RenderOverlay,  // GL only: cheats panel and other overlays, drawn last
+  EndFrame,       // after the swap (or where it would be when headless); no drawing
   GlShutdown,     // once at the end, GL still current: free GL resources
-  Shutdown,       // once at the end, after GlShutdown
+  Shutdown,       // once at the end, after GlShutdown; no GL calls here
 };
 inline constexpr int FrameStageCount = static_cast<int>(FrameStage::Shutdown) + 1;
 

@@ -1,7 +1,7 @@
 #pragma once
-#include "engine/platform/HapticsBackend.hpp"
+#include <SDL_gamecontroller.h>
 
-struct _SDL_GameController;
+#include "engine/platform/HapticsBackend.hpp"
 
 namespace mf {
 
@@ -21,7 +21,7 @@ public:
 
 private:
   bool _initialised = false;
-  _SDL_GameController* _controller = nullptr;
+  SDL_GameController* _controller = nullptr;
 };
 
 }  // namespace mf

@@ -1,7 +1,8 @@
 #include "engine/platform/JsonReader.hpp"
 
-#include <cmath>
 #include <fmt/format.h>
+
+#include <cmath>
 #include <limits>
 
 namespace mf {
@@ -47,9 +48,7 @@ std::string JsonReader::EscapePointerToken(std::string_view token) {
   return out;
 }
 
-std::string JsonReader::PointerOf(std::string_view key) const {
-  return _pointer + "/" + EscapePointerToken(Key(key));
-}
+std::string JsonReader::PointerOf(std::string_view key) const { return _pointer + "/" + EscapePointerToken(Key(key)); }
 
 void JsonReader::MarkUsed(std::string_view key) const {
   if (_used->find(key) == _used->end()) _used->emplace(key);

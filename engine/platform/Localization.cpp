@@ -45,14 +45,15 @@ Localization& Localization::Get() {
 }
 
 void Localization::AddOptions(CommandLine& line) {
-  line.Add(CommandLine::Option{
-      "--language", "CODE", "language of the texts (a table in assets/i18n; default en)", CommandLine::Arity::Required,
-      false, [](std::optional<std::string_view> value) -> std::string {
-        std::string code(value.value_or(""));
-        if (!IsLanguageCode(code)) return "'" + code + "' is not a language code (such as en or de)";
-        Get().SetLanguage(code);
-        return "";
-      }});
+  line.Add(CommandLine::Option{"--language", "CODE", "language of the texts (a table in assets/i18n; default en)",
+                               CommandLine::Arity::Required, false,
+                               [](std::optional<std::string_view> value) -> std::string {
+                                 std::string code(value.value_or(""));
+                                 if (!IsLanguageCode(code))
+                                   return "'" + code + "' is not a language code (such as en or de)";
+                                 Get().SetLanguage(code);
+                                 return "";
+                               }});
 }
 
 bool Localization::IsLanguageCode(std::string_view code) {

@@ -26,7 +26,9 @@ struct Fixed {
   bool Negative = false;
   std::string Int;
   std::string Frac;
-  bool IsZero() const { return Int.find_first_not_of('0') == std::string::npos && Frac.find_first_not_of('0') == std::string::npos; }
+  bool IsZero() const {
+    return Int.find_first_not_of('0') == std::string::npos && Frac.find_first_not_of('0') == std::string::npos;
+  }
 };
 
 Digits ShortestDigits(float value) {
@@ -48,36 +50,36 @@ Digits ShortestDigits(float value) {
 }
 
 Fixed RoundFixed(const Digits& d, int decimals) {
-  std::string D = d.D;
+  std::string digits = d.D;
   int exp = d.Exp;
   int keep = exp + decimals;  // digits whose place is at least 10^-decimals
-  if (keep < static_cast<int>(D.size())) {
+  if (keep < static_cast<int>(digits.size())) {
     if (keep < 0) {
-      D.clear();
+      digits.clear();
     } else {
-      bool up = D[static_cast<size_t>(keep)] >= '5';  // half away from zero
-      D.resize(static_cast<size_t>(keep));
+      bool up = digits[static_cast<size_t>(keep)] >= '5';  // half away from zero
+      digits.resize(static_cast<size_t>(keep));
       if (up) {
         int i = keep - 1;
-        while (i >= 0 && D[static_cast<size_t>(i)] == '9') D[static_cast<size_t>(i--)] = '0';
+        while (i >= 0 && digits[static_cast<size_t>(i)] == '9') digits[static_cast<size_t>(i--)] = '0';
         if (i >= 0) {
-          ++D[static_cast<size_t>(i)];
+          ++digits[static_cast<size_t>(i)];
         } else {
-          D.insert(D.begin(), '1');
+          digits.insert(digits.begin(), '1');
           ++exp;
         }
       }
     }
   }
   Fixed f;
-  if (D.empty()) {
+  if (digits.empty()) {
     f.Frac.assign(static_cast<size_t>(std::max(0, decimals)), '0');
     return f;
   }
-  for (int i = 0; i < exp; ++i) f.Int += i < static_cast<int>(D.size()) ? D[static_cast<size_t>(i)] : '0';
+  for (int i = 0; i < exp; ++i) f.Int += i < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(i)] : '0';
   for (int j = 0; j < decimals; ++j) {
     int index = exp + j;
-    f.Frac += index >= 0 && index < static_cast<int>(D.size()) ? D[static_cast<size_t>(index)] : '0';
+    f.Frac += index >= 0 && index < static_cast<int>(digits.size()) ? digits[static_cast<size_t>(index)] : '0';
   }
   f.Negative = d.Negative && !f.IsZero();
   return f;

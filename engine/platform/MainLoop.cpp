@@ -14,6 +14,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/ContentError.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screenshot.hpp"
@@ -163,11 +164,11 @@ bool MainLoop::Open(const LoopOptions& options) {
   g.Quit = g.FocusLost = g.Minimised = g.Failed = false;
   g.FramesRun = 0;
   g_signalled.store(false);
+  // Our own handlers below: SDL's (installed by whoever initialises SDL next, the audio
+  // device too) only queue a quit event, which a headless run never pumps.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 
   if (!options.Headless) {
-    // Our own handlers below: SDL's would turn a signal into a quit event only while events
-    // are pumped, and not at all before the window exists.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Mouse events stay mouse events; finger events arrive once, as fingers.
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     g.VideoInitHere = !SDL_WasInit(SDL_INIT_VIDEO);
@@ -197,7 +198,11 @@ void MainLoop::Close() {
   RunStage(FrameStage::Shutdown);
   g.Win.reset();
   g.Info.HasGl = false;
-  if (g.VideoInitHere) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+  if (g.VideoInitHere) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // Last one out also lets SDL drop what it keeps beyond its subsystems (its D-Bus link).
+    if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+  }
   g.VideoInitHere = false;
   g.Open = false;
   signal(SIGINT, SIG_DFL);
@@ -280,10 +285,14 @@ bool MainLoop::RunFrame() {
 }
 
 int MainLoop::Run(const LoopOptions& options) {
-  if (!Open(options)) return 1;
   try {
+    if (!Open(options)) return 1;
     while (RunFrame()) {
     }
+  } catch (const ContentError&) {
+    // Bad shipped data is the caller's to report (one line, exit status 2).
+    Close();
+    throw;
   } catch (const std::exception& e) {
     Log::Error("stopped by an error: {}", e.what());
     g.Failed = true;
@@ -292,6 +301,7 @@ int MainLoop::Run(const LoopOptions& options) {
     Close();
   } catch (const std::exception& e) {
     Log::Error("error while shutting down: {}", e.what());
+    g.Open = false;
     g.Failed = true;
   }
   return g.Failed ? 1 : 0;

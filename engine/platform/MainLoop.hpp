@@ -40,7 +40,8 @@ public:
   // Shutdown hooks, then closes the window. Safe to call when not open.
   static void Close();
   // Open, frames until the end, Close. Returns the exit status: 0, or 1 on a runtime
-  // failure (window, screenshot, an exception escaping a hook).
+  // failure (window, screenshot, an exception escaping a hook). A ContentError escaping a
+  // hook closes the loop and is rethrown, for the caller to report as bad content.
   static int Run(const LoopOptions& options);
 
   static void RequestQuit();  // the current frame becomes the last one

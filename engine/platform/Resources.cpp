@@ -54,9 +54,7 @@ public:
                              fmt::format("at most {} nested arrays and objects", Resources::MaxDepth));
         break;
       case E::object_end:
-      case E::array_end:
-        _frames.pop_back();
-        break;
+      case E::array_end: _frames.pop_back(); break;
       case E::key: {
         auto& frame = _frames.back();
         frame.Key = parsed.get<std::string>();
@@ -65,9 +63,7 @@ public:
                              fmt::format("a field named once (\"{}\" appears twice)", frame.Key));
         break;
       }
-      case E::value:
-        BeginElement();
-        break;
+      case E::value: BeginElement(); break;
     }
     return true;
   }
@@ -183,8 +179,7 @@ nlohmann::json Resources::Load(const fs::path& root, std::string_view resourcePa
     throw ContentError(name, "", fmt::format("a file of at most {} bytes (it has {})", MaxFileBytes, size));
   std::ifstream in(file, std::ios::binary);
   std::string text(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size)))
-    throw ContentError(name, "", "a readable file");
+  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) throw ContentError(name, "", "a readable file");
   return Parse(text, name);
 }
 

@@ -106,7 +106,7 @@ std::shared_ptr<Mesh> Primitives::Coin(float radius, float thickness, int segmen
   top.push_back({faceEdge, h - recess, wall});
   top.push_back({faceEdge + 0.3f * rim, h, wall});
   top.push_back({faceEdge + 0.3f * rim, h, {0, 1}});
-  MeshBuilder::AppendArc(top, {-bevel, h - bevel}, bevel, 90.f, 0.f, 5);
+  MeshBuilder::AppendArc(top, {-bevel, h - bevel}, bevel, 90.f, 0.f, 3);
   Profile full = top;
   for (auto it = top.rbegin(); it != top.rend(); ++it) full.push_back({it->Offset, -it->Y, {it->Normal.x, -it->Normal.y}});
 
@@ -121,10 +121,10 @@ std::shared_ptr<Mesh> Primitives::Coin(float radius, float thickness, int segmen
 std::shared_ptr<Mesh> Primitives::SlotTile(float radius, float height, float cornerRadius, float bevel) {
   MeshBuilder b;
   bevel = std::clamp(bevel, 0.f, std::min(height, radius) * 0.5f);
-  auto outline = MeshBuilder::RoundedHexagonOutline(radius, cornerRadius, 4);
+  auto outline = MeshBuilder::RoundedHexagonOutline(radius, cornerRadius, 3);
   Profile p;
   if (bevel > 0.f)
-    MeshBuilder::AppendArc(p, {-bevel, height - bevel}, bevel, 90.f, 0.f, 4);
+    MeshBuilder::AppendArc(p, {-bevel, height - bevel}, bevel, 90.f, 0.f, 3);
   else
     p.push_back({0.f, height, {1, 0}});
   p.push_back({0.f, 0.f, {1, 0}});

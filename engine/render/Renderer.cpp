@@ -168,15 +168,29 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   Frame& f = *_frame;
   GlDevice& device = *_device;
   _target = targetFramebuffer;
-  EnsureTargets(width, height);
   device.Purge();
 
   f.Cameras.clear();
+  bool wantsDepth = false;
   for (Camera* c : Camera::All())
-    if (&c->GetWorld() == &world && c->IsActiveAndEnabled()) f.Cameras.push_back(c);
+    if (&c->GetWorld() == &world && c->IsActiveAndEnabled()) {
+      f.Cameras.push_back(c);
+      wantsDepth = wantsDepth || c->DepthTexture;
+    }
   std::stable_sort(f.Cameras.begin(), f.Cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
-  glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+  // Without multisampling or a depth copy, draw straight into the target: a resolve blit
+  // would make a software driver finish the whole frame before the call returns.
+  _direct = _msaa <= 1 && !wantsDepth;
+  if (_direct) {
+    if (_sceneFbo) ReleaseTargets();
+    _width = width;
+    _height = height;
+  } else {
+    EnsureTargets(width, height);
+  }
+  unsigned drawFbo = _direct ? _target : _sceneFbo;
+  glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
   glViewport(0, 0, width, height);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -306,7 +320,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _depthFbo);
       glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
+      glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
       fu.DepthTexture = _depthTexture;
     }
     drawRuns(f.BlendedRuns, true);
@@ -412,9 +426,11 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   }
 
   // [SECTION] Resolve into the target
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
-  glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (!_direct) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
+    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, _target);
   glBindVertexArray(0);
   glUseProgram(0);

@@ -37,7 +37,8 @@ public:
   void RenderFrame(World& world, int width, int height, unsigned targetFramebuffer = 0);
   const Stats& LastStats() const { return _stats; }
 
-  // Multisampling of the scene buffer: 1 turns it off. Takes effect at the next frame.
+  // Multisampling of an offscreen scene buffer, resolved into the target. 1 (the default)
+  // draws straight into the target, which a software GL driver needs to keep frames cheap.
   void SetMsaaSamples(int samples) { _msaa = samples < 1 ? 1 : samples; }
   int MsaaSamples() const { return _msaa; }
 
@@ -56,13 +57,14 @@ private:
   std::unique_ptr<GlDevice> _device;
   std::unique_ptr<Frame> _frame;
   Stats _stats;
-  int _msaa = 4;
+  int _msaa = 1;
   int _width = 0, _height = 0, _targetSamples = 0;
   unsigned _target = 0;
   unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
   unsigned _depthFbo = 0, _depthTexture = 0;
   uint64_t _stamp = 0;
   bool _rendered = false;
+  bool _direct = false;  // drawing straight into the target this frame
   bool _failed = false;
 };
 

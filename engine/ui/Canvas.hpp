@@ -20,7 +20,7 @@ enum class CanvasScaleMode {
 // own rectangle covers the whole screen in canvas units: origin at the lower-left corner,
 // y up, one unit = ScaleFactor() pixels. Keep canvases on root objects (or under objects
 // that are not moved): their own Transform is not part of the UI space.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
   static constexpr glm::vec2 DefaultReference{1080.f, 1920.f};
 

@@ -10,7 +10,7 @@ class GameObject;
 // tree; a group that does not block raycasts lets touches through all of its elements; a
 // group that is not interactable makes every control under it ignore presses (its
 // elements still block touches unless BlocksRaycasts is off). A disabled group has no effect.
-class CanvasGroup : public Component, public IOpacityTarget {
+class CanvasGroup final : public Component, public IOpacityTarget {
 public:
   float Opacity() const override { return _alpha; }
   void SetOpacity(float opacity) override { SetAlpha(opacity); }

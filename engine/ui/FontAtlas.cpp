@@ -67,6 +67,28 @@ void FontAtlas::SetPanelFont(const std::string& face, int pixelSize) {
   }
 }
 
+void FontAtlas::AddFallbackGlyphs(const Key& key, const Entry& entry, const ImFontConfig& primary) {
+  const std::string fallback = FontLibrary::FallbackFace;
+  if (FontLibrary::ResolvedPath(key.first) == FontLibrary::ResolvedPath(fallback)) return;
+  const std::vector<uint8_t>* data = FontLibrary::Data(fallback);
+  if (!data) return;
+  std::vector<uint16_t> missing;
+  for (uint32_t cp = 1; cp < PlaneSize; ++cp) {
+    if (!(entry.Chars[cp >> 5] & (1u << (cp & 31)))) continue;
+    if (FontLibrary::HasGlyph(key.first, cp) || !FontLibrary::HasGlyph(fallback, cp)) continue;
+    missing.push_back(static_cast<uint16_t>(cp));
+    missing.push_back(static_cast<uint16_t>(cp));
+  }
+  if (missing.empty()) return;
+  missing.push_back(0);
+  _ranges.push_back(std::move(missing));
+  // Merged into the font just added: ImGui keeps the glyphs it already has.
+  ImFontConfig cfg = primary;
+  cfg.MergeMode = true;
+  _atlas->AddFontFromMemoryTTF(const_cast<uint8_t*>(data->data()), static_cast<int>(data->size()), cfg.SizePixels, &cfg,
+                               reinterpret_cast<const ImWchar*>(_ranges.back().data()));
+}
+
 bool FontAtlas::Rebuild() {
   if (!_atlas) return false;
   Entry& panel = EntryFor(_panelKey.first, _panelKey.second);
@@ -108,6 +130,7 @@ bool FontAtlas::Rebuild() {
                                           cfg.SizePixels, &cfg, r);
     else
       font = _atlas->AddFontDefault(&cfg);
+    if (data) AddFallbackGlyphs(key, entry, cfg);
     _baked[key] = font;
     return font;
   };

@@ -8,6 +8,7 @@
 
 struct ImFont;
 struct ImFontAtlas;
+struct ImFontConfig;
 
 namespace mf {
 
@@ -47,6 +48,8 @@ private:
   using Key = std::pair<std::string, int>;
   Entry& EntryFor(const std::string& face, int pixelSize);
   static void Mark(Entry& e, uint32_t cp, bool& added);
+  // Characters the face lacks, merged in from the fallback face at the same size.
+  void AddFallbackGlyphs(const Key& key, const Entry& entry, const ImFontConfig& primary);
 
   ImFontAtlas* _atlas;
   std::map<Key, Entry> _entries;

@@ -1,13 +1,13 @@
 #include "engine/ui/FontLibrary.hpp"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+#include <stb_truetype.h>
+
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <set>
-
-#include <fmt/format.h>
-#include <fmt/ranges.h>
-#include <stb_truetype.h>
 
 #include "engine/platform/Log.hpp"
 
@@ -19,6 +19,7 @@ struct Face {
   bool Loaded = false;
   std::vector<uint8_t> Bytes;
   std::string Path;  // the file that was read
+  stbtt_fontinfo Info{};
 };
 
 struct Library {
@@ -65,6 +66,7 @@ Face* LoadOwn(const std::string& name) {
     for (const auto& p : f.Paths)
       if (ReadFile(p, f.Bytes)) {
         f.Path = p;
+        stbtt_InitFont(&f.Info, f.Bytes.data(), stbtt_GetFontOffsetForIndex(f.Bytes.data(), 0));
         break;
       }
     if (f.Path.empty()) f.Bytes.clear();
@@ -106,6 +108,11 @@ void FontLibrary::Register(const std::string& face, std::vector<std::string> pat
 const std::vector<uint8_t>* FontLibrary::Data(const std::string& face) {
   const Face* f = Resolve(face);
   return f ? &f->Bytes : nullptr;
+}
+
+bool FontLibrary::HasGlyph(const std::string& face, uint32_t codepoint) {
+  const Face* f = Resolve(face);
+  return f && stbtt_FindGlyphIndex(&f->Info, static_cast<int>(codepoint)) != 0;
 }
 
 std::string FontLibrary::ResolvedPath(const std::string& face) {

@@ -4,7 +4,7 @@
 namespace mf {
 
 // A row: children from left to right.
-class HorizontalLayoutGroup : public LayoutGroup {
+class HorizontalLayoutGroup final : public LayoutGroup {
 public:
   HorizontalLayoutGroup() : LayoutGroup(0) {}
 };

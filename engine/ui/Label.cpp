@@ -34,8 +34,14 @@ void Label::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const
   if (_outline.Enabled && _outline.Width > 0.f) {
     Color c = _outline.Tint;
     c.a *= color.a;
-    static constexpr glm::vec2 dirs[8] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0.7071f, 0.7071f},
-                                          {-0.7071f, 0.7071f}, {0.7071f, -0.7071f}, {-0.7071f, -0.7071f}};
+    static constexpr glm::vec2 dirs[8] = {{1, 0},
+                                          {-1, 0},
+                                          {0, 1},
+                                          {0, -1},
+                                          {0.7071f, 0.7071f},
+                                          {-0.7071f, 0.7071f},
+                                          {0.7071f, -0.7071f},
+                                          {-0.7071f, -0.7071f}};
     for (glm::vec2 d : dirs) DrawRun(painter, rect, d * _outline.Width, c);
   }
   DrawRun(painter, rect, glm::vec2(0.f), color);
@@ -45,7 +51,12 @@ void Label::DrawRun(UIPainter& painter, const UIRect& rect, glm::vec2 offset, co
   ImFont* font = painter.Font(_font, BakeSize(painter.CanvasScale()));
   if (!font) return;
   float scale = _fontSize / UIPainter::FontPixelSize(font);  // local units per font pixel
-  auto advance = [&](uint32_t cp) { return UIPainter::Glyph(font, cp).Advance * scale; };
+  auto glyph = [&](uint32_t cp) {
+    // A tab is drawn as a space; other control characters take no room.
+    if (cp == '\t') cp = ' ';
+    return cp < 0x20 ? GlyphQuad{} : UIPainter::Glyph(font, cp);
+  };
+  auto advance = [&](uint32_t cp) { return glyph(cp).Advance * scale; };
   auto lines = TextLayout::Break(_text, _wrap ? rect.Size.x : 0.f, advance);
 
   float lineHeight = _fontSize * _lineSpacing;
@@ -59,7 +70,7 @@ void Label::DrawRun(UIPainter& painter, const UIRect& rect, glm::vec2 offset, co
     float y = top - lineHeight * static_cast<float>(n);
     painter.SnapFrom({x, y});
     for (size_t i = line.Begin; i < line.End;) {
-      GlyphQuad g = UIPainter::Glyph(font, utf8::Next(_text, i));
+      GlyphQuad g = glyph(utf8::Next(_text, i));
       if (g.Visible) {
         const glm::vec2 corners[4] = {{x + g.Min.x * scale, y - g.Max.y * scale},
                                       {x + g.Max.x * scale, y - g.Max.y * scale},

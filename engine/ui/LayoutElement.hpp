@@ -7,7 +7,7 @@ namespace mf {
 
 // Sizes a layout group uses for this child when it controls the child's size: minimum,
 // preferred and the weight of the extra space it takes (flexible). Negative = not set.
-class LayoutElement : public Component {
+class LayoutElement final : public Component {
 public:
   glm::vec2 MinSize() const { return _min; }
   glm::vec2 PreferredSize() const { return _preferred; }

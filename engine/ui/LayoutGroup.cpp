@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/LayoutElement.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UIComponents.hpp"
 
 namespace mf {
 
@@ -21,10 +22,9 @@ std::vector<RectTransform*> LayoutGroup::LaidOutChildren() const {
   for (Transform* t : GetTransform().Children()) {
     GameObject& child = t->Owner();
     if (!child.ActiveSelf()) continue;
-    auto* rt = child.GetComponent<RectTransform>();
-    if (!rt) continue;
-    if (auto* le = child.GetComponent<LayoutElement>(); le && le->Enabled() && le->IgnoreLayout()) continue;
-    out.push_back(rt);
+    UIComponents parts = UIComponents::Of(child);
+    if (!parts.Rect || (parts.Element && parts.Element->IgnoreLayout())) continue;
+    out.push_back(parts.Rect);
   }
   if (_reverse) std::reverse(out.begin(), out.end());
   return out;
@@ -35,10 +35,9 @@ LayoutGroup::Sizes LayoutGroup::ChildSizes(RectTransform& child, int axis) {
   if (!_control[axis]) {
     s.Min = s.Preferred = child.Size()[axis];
   } else {
-    auto* le = child.Owner().GetComponent<LayoutElement>();
-    if (le && !le->Enabled()) le = nullptr;
-    auto* group = child.Owner().GetComponent<LayoutGroup>();
-    if (group && !group->Enabled()) group = nullptr;
+    UIComponents parts = UIComponents::Of(child.Owner());
+    LayoutElement* le = parts.Element;
+    LayoutGroup* group = parts.Layout;
     Sizes nested = group ? group->OwnSizes(axis) : Sizes{};
     s.Min = le && le->MinSize()[axis] >= 0.f ? le->MinSize()[axis] : nested.Min;
     s.Preferred = le && le->PreferredSize()[axis] >= 0.f ? le->PreferredSize()[axis] : nested.Preferred;
@@ -140,7 +139,7 @@ void LayoutGroup::Arrange() {
         pos[axis] += (cellSize[i][axis] - size[axis]) * AlignmentOn(axis);
     }
     glm::vec2 pivot = child.Pivot();
-    child.AbsorbTransformMove();  // the group decides the place: a direct move is dropped
+    child.AbsorbTransformMove(UIRect{});  // the group decides the place: a direct move is dropped
     child.SetAnchors({0.f, 1.f}, {0.f, 1.f});
     child.SetSizeDelta(size);
     child.SetAnchoredPosition({pos.x + size.x * pivot.x, -pos.y - size.y * (1.f - pivot.y)});

@@ -25,15 +25,24 @@ public:
   void SetChildAlignment(TextAnchor a) { _alignment = a; }
   bool ControlChildWidth() const { return _control[0]; }
   bool ControlChildHeight() const { return _control[1]; }
-  void SetControlChildSize(bool width, bool height) { _control[0] = width; _control[1] = height; }
+  void SetControlChildSize(bool width, bool height) {
+    _control[0] = width;
+    _control[1] = height;
+  }
   bool ChildForceExpandWidth() const { return _expand[0]; }
   bool ChildForceExpandHeight() const { return _expand[1]; }
-  void SetChildForceExpand(bool width, bool height) { _expand[0] = width; _expand[1] = height; }
+  void SetChildForceExpand(bool width, bool height) {
+    _expand[0] = width;
+    _expand[1] = height;
+  }
   bool ReverseArrangement() const { return _reverse; }
   void SetReverseArrangement(bool v) { _reverse = v; }
   // Sizes the group itself to its preferred size along these axes (a list that grows
   // with its content).
-  void SetFitToContent(bool width, bool height) { _fit[0] = width; _fit[1] = height; }
+  void SetFitToContent(bool width, bool height) {
+    _fit[0] = width;
+    _fit[1] = height;
+  }
   bool FitsWidth() const { return _fit[0]; }
   bool FitsHeight() const { return _fit[1]; }
 
@@ -48,10 +57,12 @@ public:
   // Applies fit-to-content, then places the children. Called by the layout pass.
   void Arrange();
 
-protected:
+private:
+  // Only the row and the column exist: the layout pass recognises them by exact type.
+  friend class HorizontalLayoutGroup;
+  friend class VerticalLayoutGroup;
   explicit LayoutGroup(int axis) : _axis(axis) {}
 
-private:
   std::vector<RectTransform*> LaidOutChildren() const;
   Sizes ChildSizes(RectTransform& child, int axis);
   float PaddingOn(int axis) const;

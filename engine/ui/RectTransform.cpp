@@ -26,12 +26,10 @@ RectTransform& RectTransform::Of(GameObject& go) {
 
 // [SECTION] Placement
 
-glm::vec3 RectTransform::AnchoredPosition3D() {
-  return {_anchoredPosition, GetTransform().LocalPosition().z};
-}
+glm::vec3 RectTransform::AnchoredPosition3D() { return {_anchoredPosition, GetTransform().LocalPosition().z}; }
 
 void RectTransform::SetAnchoredPosition3D(const glm::vec3& v) {
-  AbsorbTransformMove();
+  AbsorbTransformMove(ParentRect());
   _anchoredPosition = glm::vec2(v);
   glm::vec3 lp = GetTransform().LocalPosition();
   GetTransform().SetLocalPosition({lp.x, lp.y, v.z});
@@ -81,24 +79,24 @@ UIRect RectTransform::LocalRect() {
   return RectAroundPivot(Size(), _pivot);
 }
 
-void RectTransform::AbsorbTransformMove() {
-  glm::vec3 lp = GetTransform().LocalPosition();
+void RectTransform::AbsorbTransformMove(const UIRect& parentRect) {
+  glm::vec2 lp = glm::vec2(GetTransform().LocalPosition());
   if (!_hasWritten) {
-    _written = glm::vec2(lp);
+    _written = lp;
     _hasWritten = true;
     return;
   }
-  glm::vec2 moved = glm::vec2(lp) - _written;
-  if (moved.x != 0.f || moved.y != 0.f) {
-    _anchoredPosition += moved;
-    _written = glm::vec2(lp);
-  }
+  if (lp == _written) return;
+  // Measured from the anchors in the current parent, so re-parenting works as well.
+  glm::vec2 anchorsPart = PivotPlaceIn(parentRect) - _anchoredPosition;
+  _anchoredPosition = lp - anchorsPart;
+  _written = lp;
 }
 
 glm::mat4 RectTransform::PlaceAndMatrix(const UIRect& parentRect) {
   Transform& t = GetTransform();
   if (_canvasSelf) return glm::mat4(1.f);  // the canvas is the root of its space
-  AbsorbTransformMove();
+  AbsorbTransformMove(parentRect);
   glm::vec2 place = PivotPlaceIn(parentRect);
   glm::vec3 lp = t.LocalPosition();
   t.SetLocalPosition({place.x, place.y, lp.z});
@@ -152,7 +150,7 @@ void RectTransform::SetScreenPosition(glm::vec2 screen) {
   glm::vec2 target = c ? c->ScreenToCanvas(screen) : screen;
   UIRect parentRect;
   glm::mat4 toParent = glm::inverse(ParentToCanvas(parentRect));
-  AbsorbTransformMove();
+  AbsorbTransformMove(parentRect);
   // The pivot's wanted place in the parent's space, less the anchors' part of it.
   glm::vec2 wanted = glm::vec2(toParent * glm::vec4(target, 0.f, 1.f));
   _anchoredPosition += wanted - PivotPlaceIn(parentRect);

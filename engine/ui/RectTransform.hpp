@@ -22,7 +22,7 @@ class GameObject;
 // Spaces: local (the element's own units, pivot at the origin, y up); canvas (canvas units,
 // origin at the screen's lower-left corner, y up); screen (pixels, origin top-left, y down,
 // as Input reports the pointer).
-class RectTransform : public Component {
+class RectTransform final : public Component {
 public:
   // The object's RectTransform; adds one when it has none.
   static RectTransform& Of(GameObject& go);
@@ -35,7 +35,10 @@ public:
   glm::vec2 SizeDelta() const { return _sizeDelta; }
   void SetAnchorMin(glm::vec2 v) { _anchorMin = v; }
   void SetAnchorMax(glm::vec2 v) { _anchorMax = v; }
-  void SetAnchors(glm::vec2 min, glm::vec2 max) { _anchorMin = min; _anchorMax = max; }
+  void SetAnchors(glm::vec2 min, glm::vec2 max) {
+    _anchorMin = min;
+    _anchorMax = max;
+  }
   void SetPivot(glm::vec2 v) { _pivot = v; }
   void SetAnchoredPosition(glm::vec2 v) { _anchoredPosition = v; }
   void SetSizeDelta(glm::vec2 v) { _sizeDelta = v; }
@@ -83,7 +86,7 @@ private:
   glm::mat4 ParentToCanvas(UIRect& parentRect);
   // Picks up a direct move of the Transform, then writes the pivot place into it.
   glm::mat4 PlaceAndMatrix(const UIRect& parentRect);
-  void AbsorbTransformMove();
+  void AbsorbTransformMove(const UIRect& parentRect);
 
   glm::vec2 _anchorMin{0.5f};
   glm::vec2 _anchorMax{0.5f};

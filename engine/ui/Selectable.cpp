@@ -44,8 +44,8 @@ void Selectable::Update() { ApplyState(false); }
 
 void Selectable::ApplyState(bool instant) {
   State s = CurrentState();
-  Color want = s == State::Disabled ? _colors.Disabled
-               : s == State::Pressed ? _colors.Pressed
+  Color want = s == State::Disabled      ? _colors.Disabled
+               : s == State::Pressed     ? _colors.Pressed
                : s == State::Highlighted ? _colors.Highlighted
                                          : _colors.Normal;
   if (instant || _colors.FadeDuration <= 0.f) {

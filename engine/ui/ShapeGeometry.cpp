@@ -18,7 +18,7 @@ glm::vec2 RayExit(const std::vector<glm::vec2>& poly, glm::vec2 c, glm::vec2 dir
     float denom = dir.x * e.y - dir.y * e.x;
     if (std::abs(denom) < 1e-12f) continue;
     glm::vec2 ac = a - c;
-    float t = (ac.x * e.y - ac.y * e.x) / denom;  // along the ray
+    float t = (ac.x * e.y - ac.y * e.x) / denom;      // along the ray
     float u = (ac.x * dir.y - ac.y * dir.x) / denom;  // along the edge
     if (t >= 0.f && u >= -1e-5f && u <= 1.f + 1e-5f && (!found || t > best)) {
       best = t;

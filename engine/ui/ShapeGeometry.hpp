@@ -21,8 +21,8 @@ public:
   // `startDegrees` through `sweepDegrees` (positive counter-clockwise, 0 = +x). The
   // result starts and ends on the two cut rays and is star-shaped around `center`: fan it
   // from there. A sweep of 360 or more gives the whole polygon.
-  static std::vector<glm::vec2> RadialCut(const std::vector<glm::vec2>& poly, glm::vec2 center,
-                                          float startDegrees, float sweepDegrees);
+  static std::vector<glm::vec2> RadialCut(const std::vector<glm::vec2>& poly, glm::vec2 center, float startDegrees,
+                                          float sweepDegrees);
   // Arc segments per quarter circle for a radius in screen pixels: smooth, not wasteful.
   static int SegmentsForRadius(float radiusPixels);
   static float SignedArea(const std::vector<glm::vec2>& poly);

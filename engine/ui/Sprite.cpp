@@ -1,7 +1,7 @@
 #include "engine/ui/Sprite.hpp"
 
-#include "engine/ui/Texture2D.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/ui/Texture2D.hpp"
 
 namespace mf {
 

@@ -7,12 +7,12 @@ namespace mf {
 namespace {
 bool IsSpace(uint32_t cp) { return cp == ' ' || cp == '\t'; }
 
-void BreakParagraph(std::string_view text, size_t begin, size_t end, float maxWidth,
-                    const TextLayout::Advance& advance, std::vector<TextLayout::Line>& out) {
+void BreakParagraph(std::string_view text, size_t begin, size_t end, float maxWidth, const TextLayout::Advance& advance,
+                    std::vector<TextLayout::Line>& out) {
   size_t lineBegin = begin;
-  size_t inkEnd = begin;   // after the line's last non-space code point
-  float inkWidth = 0.f;    // width up to inkEnd
-  float run = 0.f;         // width including trailing spaces
+  size_t inkEnd = begin;  // after the line's last non-space code point
+  float inkWidth = 0.f;   // width up to inkEnd
+  float run = 0.f;        // width including trailing spaces
   bool hasInk = false;
   bool afterSpace = false;
   // The last place in the line where a word begins after spaces.

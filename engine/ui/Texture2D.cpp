@@ -1,9 +1,9 @@
 #include "engine/ui/Texture2D.hpp"
 
 #include <epoxy/gl.h>
+#include <stb_image.h>
 
 #include <algorithm>
-#include <stb_image.h>
 
 namespace mf {
 

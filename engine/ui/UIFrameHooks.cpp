@@ -39,7 +39,8 @@ void UIFrameHooks::PointerStep(const FrameInfo& info) {
 
 void UIFrameHooks::Install() {
   if (Installed()) return;
-  g_hooks.push_back(MainLoop::AddHook(FrameStage::PreUpdate, [](const FrameInfo& info) { PointerStep(info); }, InputOrder));
+  g_hooks.push_back(MainLoop::AddHook(
+      FrameStage::PreUpdate, [](const FrameInfo& info) { PointerStep(info); }, InputOrder));
   g_hooks.push_back(MainLoop::AddHook(FrameStage::GlStartup, [](const FrameInfo&) {
     if (Window* w = MainLoop::GetWindow()) UIRenderer::Get().Init(w->Handle(), w->GlContext());
   }));

@@ -25,13 +25,15 @@ void UIPainter::SetElement(const glm::mat4& localToCanvas, const Canvas& canvas)
   _localToCanvas = localToCanvas;
   _canvasScale = canvas.ScaleFactor();
   _snap = glm::vec2(0.f);
+  // Local to draw space as one 2D affine map: canvas units to pixels, y flipped.
+  const glm::mat4& m = localToCanvas;
+  float kx = _canvasScale * _pixelsToDraw.x, ky = _canvasScale * _pixelsToDraw.y;
+  _axisX = {m[0][0] * kx, -m[0][1] * ky};
+  _axisY = {m[1][0] * kx, -m[1][1] * ky};
+  _origin = {m[3][0] * kx, (_screen.y - m[3][1] * _canvasScale) * _pixelsToDraw.y};
 }
 
-glm::vec2 UIPainter::ToDraw(glm::vec2 local) const {
-  glm::vec4 c = _localToCanvas * glm::vec4(local, 0.f, 1.f);
-  glm::vec2 pixels(c.x * _canvasScale, _screen.y - c.y * _canvasScale);
-  return pixels * _pixelsToDraw + _snap;
-}
+glm::vec2 UIPainter::ToDraw(glm::vec2 local) const { return _origin + _axisX * local.x + _axisY * local.y + _snap; }
 
 glm::vec2 UIPainter::PixelsPerUnit() const {
   glm::vec2 x = glm::vec2(_localToCanvas[0]), y = glm::vec2(_localToCanvas[1]);

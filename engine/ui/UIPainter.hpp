@@ -71,6 +71,7 @@ private:
   glm::vec2 _pixelsToDraw;
   glm::mat4 _localToCanvas{1.f};
   float _canvasScale = 1.f;
+  glm::vec2 _origin{0.f}, _axisX{1.f, 0.f}, _axisY{0.f, -1.f};  // local to draw space
   glm::vec2 _snap{0.f};  // draw-space offset that puts the current line on whole pixels
 };
 

@@ -95,14 +95,26 @@ FontAtlas& UIRenderer::Fonts() {
 
 ImFont* UIRenderer::PanelFont() const { return _fonts ? _fonts->PanelFont() : nullptr; }
 
-bool UIRenderer::PrepareFonts(FontAtlas& fonts) {
-  fonts.BeginFrame();
-  std::vector<UISystem::Element> elements;
+namespace {
+// Every enabled canvas with its elements, laid out once for the whole frame.
+struct LayerElements {
+  Canvas* Layer;
+  std::vector<UISystem::Element> Elements;
+};
+std::vector<LayerElements> CollectAll() {
+  std::vector<LayerElements> out;
   for (Canvas* canvas : UISystem::Get().Canvases()) {
-    elements.clear();
-    UISystem::Get().CollectElements(*canvas, elements);
-    float scale = canvas->ScaleFactor();
-    for (const auto& e : elements) {
+    out.push_back({canvas, {}});
+    UISystem::Get().CollectElements(*canvas, out.back().Elements);
+  }
+  return out;
+}
+
+bool RequestAndRebuild(FontAtlas& fonts, const std::vector<LayerElements>& layers) {
+  fonts.BeginFrame();
+  for (const auto& layer : layers) {
+    float scale = layer.Layer->ScaleFactor();
+    for (const auto& e : layer.Elements) {
       if (e.Groups.Alpha <= 0.f) continue;
       for (Graphic* g : e.Rect->Owner().GetComponents<Graphic>())
         if (g->IsActiveAndEnabled()) g->RequestFonts(fonts, scale);
@@ -113,23 +125,27 @@ bool UIRenderer::PrepareFonts(FontAtlas& fonts) {
   return true;
 }
 
-void UIRenderer::DrawCanvases(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw) {
+void Draw(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw, const std::vector<LayerElements>& layers) {
   UIPainter painter(&list, &fonts, glm::vec2(UISystem::Get().ScreenSize()), pixelsToDraw);
-  std::vector<UISystem::Element> elements;
-  for (Canvas* canvas : UISystem::Get().Canvases()) {
-    elements.clear();
-    UISystem::Get().CollectElements(*canvas, elements);
-    for (const auto& e : elements) {
+  for (const auto& layer : layers) {
+    for (const auto& e : layer.Elements) {
       if (e.Groups.Alpha <= 0.f) continue;
       bool placed = false;
       for (Graphic* g : e.Rect->Owner().GetComponents<Graphic>()) {
         if (!g->IsActiveAndEnabled()) continue;
-        if (!placed) painter.SetElement(e.ToCanvas, *canvas);
+        if (!placed) painter.SetElement(e.ToCanvas, *layer.Layer);
         placed = true;
         g->Draw(painter, e.Local, e.Groups.Alpha);
       }
     }
   }
+}
+}  // namespace
+
+bool UIRenderer::PrepareFonts(FontAtlas& fonts) { return RequestAndRebuild(fonts, CollectAll()); }
+
+void UIRenderer::DrawCanvases(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw) {
+  Draw(list, fonts, pixelsToDraw, CollectAll());
 }
 
 void UIRenderer::BeginFrame() {
@@ -140,7 +156,8 @@ void UIRenderer::BeginFrame() {
   SDL_GetWindowSize(_window, &ww, &wh);
   if (dw > 0 && dh > 0) UISystem::Get().SetScreenSize({dw, dh});
 
-  if (PrepareFonts(*_fonts)) {
+  auto layers = CollectAll();
+  if (RequestAndRebuild(*_fonts, layers)) {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();
   }
@@ -151,8 +168,9 @@ void UIRenderer::BeginFrame() {
 
   glm::vec2 pixelsToDraw(1.f);
   if (dw > 0 && dh > 0 && ww > 0 && wh > 0)
-    pixelsToDraw = glm::vec2(static_cast<float>(ww) / static_cast<float>(dw), static_cast<float>(wh) / static_cast<float>(dh));
-  DrawCanvases(*ImGui::GetBackgroundDrawList(), *_fonts, pixelsToDraw);
+    pixelsToDraw =
+        glm::vec2(static_cast<float>(ww) / static_cast<float>(dw), static_cast<float>(wh) / static_cast<float>(dh));
+  Draw(*ImGui::GetBackgroundDrawList(), *_fonts, pixelsToDraw, layers);
 }
 
 void UIRenderer::EndFrame() {

@@ -9,6 +9,7 @@
 #include "engine/ui/LayoutGroup.hpp"
 #include "engine/ui/PointerHandler.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UIComponents.hpp"
 
 namespace mf {
 
@@ -47,13 +48,13 @@ std::vector<Canvas*> UISystem::Canvases() const {
 
 // [SECTION] Layout
 
-void UISystem::Walk(GameObject& go, const glm::mat4& parentToCanvas, const UIRect& parentRect,
-                    const CanvasGroup::Effect& parentGroups, std::vector<Element>* out) {
-  CanvasGroup::Effect groups = CanvasGroup::Combine(go, parentGroups);
+void UISystem::Walk(GameObject& go, const UIComponents& parts, const glm::mat4& parentToCanvas,
+                    const UIRect& parentRect, const CanvasGroup::Effect& parentGroups, std::vector<Element>* out) {
+  CanvasGroup::Effect groups = parts.HasGroups ? CanvasGroup::Combine(go, parentGroups) : parentGroups;
   glm::mat4 toCanvas(1.f);
   UIRect rect = parentRect;
-  if (auto* rt = go.GetComponent<RectTransform>()) {
-    if (auto* group = go.GetComponent<LayoutGroup>(); group && group->Enabled()) group->Arrange();
+  if (RectTransform* rt = parts.Rect) {
+    if (parts.Layout) parts.Layout->Arrange();
     if (rt->_canvasSelf) {
       rect = UIRect{glm::vec2(0.f), rt->_canvasSelf->Size()};
     } else {
@@ -68,9 +69,10 @@ void UISystem::Walk(GameObject& go, const glm::mat4& parentToCanvas, const UIRec
   for (Transform* t : go.GetTransform().Children()) {
     GameObject& child = t->Owner();
     if (!child.ActiveSelf()) continue;
+    UIComponents childParts = UIComponents::Of(child);
     // A canvas below another is a layer of its own.
-    if (auto* c = child.GetComponent<Canvas>(); c && c->Enabled()) continue;
-    Walk(child, toCanvas, rect, groups, out);
+    if (childParts.Layer) continue;
+    Walk(child, childParts, toCanvas, rect, groups, out);
   }
 }
 
@@ -79,7 +81,7 @@ void UISystem::CollectElements(Canvas& canvas, std::vector<Element>& out) {
   if (!root.ActiveInHierarchy()) return;
   canvas.Rect();
   CanvasGroup::Effect above = root.Parent() ? CanvasGroup::EffectOn(*root.Parent()) : CanvasGroup::Effect{};
-  Walk(root, glm::mat4(1.f), UIRect{}, above, &out);
+  Walk(root, UIComponents::Of(root), glm::mat4(1.f), UIRect{}, above, &out);
 }
 
 void UISystem::UpdateLayout() {
@@ -87,7 +89,7 @@ void UISystem::UpdateLayout() {
     GameObject& root = c->Owner();
     c->Rect();
     CanvasGroup::Effect above = root.Parent() ? CanvasGroup::EffectOn(*root.Parent()) : CanvasGroup::Effect{};
-    Walk(root, glm::mat4(1.f), UIRect{}, above, nullptr);
+    Walk(root, UIComponents::Of(root), glm::mat4(1.f), UIRect{}, above, nullptr);
   }
 }
 
@@ -96,7 +98,7 @@ void UISystem::LayoutSubtree(RectTransform& root) {
   UIRect parentRect;
   glm::mat4 parentToCanvas = root.ParentToCanvas(parentRect);
   CanvasGroup::Effect above = go.Parent() ? CanvasGroup::EffectOn(*go.Parent()) : CanvasGroup::Effect{};
-  Walk(go, parentToCanvas, parentRect, above, nullptr);
+  Walk(go, UIComponents::Of(go), parentToCanvas, parentRect, above, nullptr);
 }
 
 // [SECTION] Hit tests
@@ -132,6 +134,16 @@ GameObject* UISystem::Raycast(glm::vec2 screen) {
   return nullptr;
 }
 
+GameObject* UISystem::LayoutAndRaycast(glm::vec2 screen) {
+  // Every canvas is laid out (the frame's layout pass), and the hit found on the way.
+  auto layers = Canvases();
+  std::vector<std::vector<Element>> perLayer(layers.size());
+  for (size_t i = 0; i < layers.size(); ++i) CollectElements(*layers[i], perLayer[i]);
+  for (size_t i = layers.size(); i-- > 0;)
+    if (GameObject* hit = HitIn(perLayer[i], layers[i]->ScreenToCanvas(screen))) return hit;
+  return nullptr;
+}
+
 // [SECTION] Pointer
 
 UISystem::Handlers UISystem::HandlersOn(GameObject& go) {
@@ -164,14 +176,15 @@ void UISystem::CancelPress() {
 }
 
 bool UISystem::ProcessPointer(const PointerFrame& frame) {
-  UpdateLayout();
-  GameObject* hit = Raycast(frame.Position);
+  GameObject* hit = LayoutAndRaycast(frame.Position);
 
   // Objects under the pointer that listen, nearest first.
   std::vector<ObjectRef<GameObject>> chain;
   for (GameObject* go = hit; go; go = go->Parent())
     if (!HandlersOn(*go).empty()) chain.emplace_back(go);
-  auto inChain = [&](const ObjectRef<GameObject>& r) { return std::find(chain.begin(), chain.end(), r) != chain.end(); };
+  auto inChain = [&](const ObjectRef<GameObject>& r) {
+    return std::find(chain.begin(), chain.end(), r) != chain.end();
+  };
 
   PointerEventData data;
   data.Position = frame.Position;

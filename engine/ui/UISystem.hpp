@@ -17,6 +17,7 @@ class Component;
 class GameObject;
 class InputField;
 class RectTransform;
+struct UIComponents;
 
 // The UI of the running program: its canvases, the layout pass, hit tests, the pointer's
 // events and keyboard focus. Works the same with and without a window: nothing here
@@ -90,9 +91,10 @@ private:
     ObjectRef<Canvas> Target;
     uint64_t Sequence = 0;
   };
-  void Walk(GameObject& go, const glm::mat4& parentToCanvas, const UIRect& parentRect,
+  void Walk(GameObject& go, const UIComponents& parts, const glm::mat4& parentToCanvas, const UIRect& parentRect,
             const CanvasGroup::Effect& parentGroups, std::vector<Element>* out);
   GameObject* HitIn(const std::vector<Element>& elements, glm::vec2 canvasPoint);
+  GameObject* LayoutAndRaycast(glm::vec2 screen);
   using Handlers = std::vector<ObjectRef<Component>>;
   static Handlers HandlersOn(GameObject& go);
   template <class Fn>

@@ -17,15 +17,23 @@ struct UIRect {
 
   glm::vec2 Max() const { return Min + Size; }
   glm::vec2 Center() const { return Min + Size * 0.5f; }
-  bool Contains(glm::vec2 p) const { return p.x >= Min.x && p.y >= Min.y && p.x <= Min.x + Size.x && p.y <= Min.y + Size.y; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= Min.x && p.y >= Min.y && p.x <= Min.x + Size.x && p.y <= Min.y + Size.y;
+  }
   bool operator==(const UIRect&) const = default;
 };
 
 // Nine alignment points, row by row from the top; shared by labels and layout groups.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 // 0 = left, 0.5 = centre, 1 = right.

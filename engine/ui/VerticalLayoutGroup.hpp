@@ -4,7 +4,7 @@
 namespace mf {
 
 // A column: children from top to bottom.
-class VerticalLayoutGroup : public LayoutGroup {
+class VerticalLayoutGroup final : public LayoutGroup {
 public:
   VerticalLayoutGroup() : LayoutGroup(1) {}
 };

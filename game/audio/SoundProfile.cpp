@@ -27,8 +27,8 @@ void SoundProfile::Read(const JsonReader& r, ContentDatabase& db) {
   }
   _audioMixerGroup = r.Required<std::string>("AudioMixerGroup");
   if (!db.Declared().HasMixerGroup(_audioMixerGroup))
-    r.Fail("AudioMixerGroup", fmt::format("a mixer group declared in Settings/Declared Names.json (\"{}\" is not)",
-                                          _audioMixerGroup));
+    r.Fail("AudioMixerGroup",
+           fmt::format("a mixer group declared in Settings/Declared Names.json (\"{}\" is not)", _audioMixerGroup));
   _loop = r.Bool("Loop", _loop);
   r.RejectUnknownFields();
 }

@@ -9,7 +9,8 @@ CoinEvolutionJuice CoinEvolutionJuice::FromJson(const JsonReader& r, ContentData
   CoinEvolutionJuice out;
   out._vfx = &db.EffectRef(r, "Vfx");
   out._mergeWithoutEvolutionVfx = &db.EffectRef(r, "MergeWithoutEvolutionVfx");
-  out._delayAfterMergeWithoutEvolution = r.Float("DelayAfterMergeWithoutEvolution", out._delayAfterMergeWithoutEvolution);
+  out._delayAfterMergeWithoutEvolution =
+      r.Float("DelayAfterMergeWithoutEvolution", out._delayAfterMergeWithoutEvolution);
   out._trailVfx = db.TemplateRef(r, "TrailVfx");
   out._trailMovementDuration = r.Float("TrailMovementDuration", out._trailMovementDuration);
   out._evolutionShake = mf::ShakeConfiguration::FromJson(r.Child("EvolutionShake"), db);

@@ -13,10 +13,13 @@ CommonCoinsMovementJuice CommonCoinsMovementJuice::FromJson(const JsonReader& r,
   out._intervalBetweenMovesToStack = r.Required<float>("IntervalBetweenMovesToStack");
   out._moveExistingAfterStackDuration = r.Required<float>("MoveExistingAfterStackDuration");
   out._moveExistingAfterStackEase = r.Required<mf::Ease>("MoveExistingAfterStackEase");
-  out._intervalBetweenCoinsFallAfterMerge = r.Float("IntervalBetweenCoinsFallAfterMerge", out._intervalBetweenCoinsFallAfterMerge);
-  out._intervalBetweenCoinsSpawnsAfterMerge = r.Float("IntervalBetweenCoinsSpawnsAfterMerge", out._intervalBetweenCoinsSpawnsAfterMerge);
+  out._intervalBetweenCoinsFallAfterMerge =
+      r.Float("IntervalBetweenCoinsFallAfterMerge", out._intervalBetweenCoinsFallAfterMerge);
+  out._intervalBetweenCoinsSpawnsAfterMerge =
+      r.Float("IntervalBetweenCoinsSpawnsAfterMerge", out._intervalBetweenCoinsSpawnsAfterMerge);
   out._coinsConsumptionTimeByIterationCurve = db.CurveValue(r.Child("CoinsConsumptionTimeByIterationCurve"));
-  out._inactivityDurationBeforeCoinJump = r.Float("InactivityDurationBeforeCoinJump", out._inactivityDurationBeforeCoinJump);
+  out._inactivityDurationBeforeCoinJump =
+      r.Float("InactivityDurationBeforeCoinJump", out._inactivityDurationBeforeCoinJump);
   out._coinTravelTimePerRowAfterMerge = r.Float("CoinTravelTimePerRowAfterMerge", out._coinTravelTimePerRowAfterMerge);
   out._coinDestroyedByHammerDisappearCurve = db.CurveValue(r.Child("CoinDestroyedByHammerDisappearCurve"));
   r.RejectUnknownFields();

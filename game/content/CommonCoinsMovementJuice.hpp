@@ -22,7 +22,9 @@ public:
   float IntervalBetweenCoinsFallAfterMerge() const { return _intervalBetweenCoinsFallAfterMerge; }
   float IntervalBetweenCoinsSpawnsAfterMerge() const { return _intervalBetweenCoinsSpawnsAfterMerge; }
   // time between consumed coins, by index
-  const mf::AnimationCurve& CoinsConsumptionTimeByIterationCurve() const { return _coinsConsumptionTimeByIterationCurve; }
+  const mf::AnimationCurve& CoinsConsumptionTimeByIterationCurve() const {
+    return _coinsConsumptionTimeByIterationCurve;
+  }
   float InactivityDurationBeforeCoinJump() const { return _inactivityDurationBeforeCoinJump; }
   float CoinTravelTimePerRowAfterMerge() const { return _coinTravelTimePerRowAfterMerge; }
   const mf::AnimationCurve& CoinDestroyedByHammerDisappearCurve() const { return _coinDestroyedByHammerDisappearCurve; }

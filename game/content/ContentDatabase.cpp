@@ -227,8 +227,7 @@ std::string ContentDatabase::CheckedId(const JsonReader& value, std::string_view
   if (!Resources::IsSafePath(id))
     value.Fail(fmt::format("{} id naming a file inside the content root (\"{}\" is not)", kind, id));
   std::string path = std::string(folder) + "/" + id;
-  if (!HasDocument(path))
-    value.Fail(fmt::format("{} id (\"{}\" has no file {})", kind, id, Resources::FileName(path)));
+  if (!HasDocument(path)) value.Fail(fmt::format("{} id (\"{}\" has no file {})", kind, id, Resources::FileName(path)));
   return id;
 }
 

@@ -1,7 +1,8 @@
 #include "game/content/DeclaredNames.hpp"
 
-#include <algorithm>
 #include <fmt/format.h>
+
+#include <algorithm>
 
 #include "engine/core/Templates.hpp"
 #include "engine/platform/JsonReader.hpp"

@@ -1,7 +1,6 @@
 #include "game/content/EffectData.hpp"
 
 #include <algorithm>
-#include <glm/geometric.hpp>
 
 #include "engine/platform/JsonReader.hpp"
 #include "game/content/ContentDatabase.hpp"
@@ -14,6 +13,13 @@ float EffectData::TotalDuration() const {
   return total;
 }
 
+bool EffectData::LoopsForever() const {
+  if (_loop) return true;
+  for (auto* child : _children)
+    if (child->LoopsForever()) return true;
+  return false;
+}
+
 void EffectData::Read(const JsonReader& r, ContentDatabase& db) {
   _startDelay = r.Float("StartDelay", _startDelay);
   _duration = r.Float("Duration", _duration);
@@ -24,11 +30,11 @@ void EffectData::Read(const JsonReader& r, ContentDatabase& db) {
   _lifetime = r.Optional<FloatRange>("Lifetime", _lifetime);
   _speed = r.Optional<FloatRange>("Speed", _speed);
   _size = r.Optional<FloatRange>("Size", _size);
-  _direction = r.Optional<glm::vec3>("Direction", _direction);
   _spread = r.Float("Spread", _spread);
   _gravity = r.Float("Gravity", _gravity);
   _startColor = r.Color("StartColor", _startColor);
-  _endColor = r.Color("EndColor", glm::vec4(glm::vec3(_startColor), 0.f));
+  _endSizeScale = r.Float("EndSizeScale", _endSizeScale);
+  _fadeOut = r.Bool("FadeOut", _fadeOut);
 
   if (_startDelay < 0) r.Fail("StartDelay", "a delay of at least 0");
   if (_duration < 0) r.Fail("Duration", "a duration of at least 0");
@@ -37,7 +43,7 @@ void EffectData::Read(const JsonReader& r, ContentDatabase& db) {
   if (_maxParticles < 1 || _maxParticles > 10000) r.Fail("MaxParticles", "a particle cap in 1..10000");
   if (_lifetime.From() <= 0) r.Fail("Lifetime", "a lifetime above 0 seconds");
   if (_spread < 0 || _spread > 180) r.Fail("Spread", "a cone half-angle in 0..180 degrees");
-  if (glm::length(_direction) <= 0) r.Fail("Direction", "a non-zero direction");
+  if (_endSizeScale < 0) r.Fail("EndSizeScale", "a scale of at least 0");
 
   if (auto children = r.Find("Children")) {
     for (auto& element : children->Elements()) {

@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 #include <memory>
 #include <string>
@@ -17,8 +16,9 @@ class JsonReader;
 // Loaded from effects/<Id>.json; children are written in place or name another effect.
 // The renderer's particle system plays it: after StartDelay it emits Burst particles at
 // once and Rate per second for Duration seconds (again and again when Loop). Each particle
-// lives Lifetime seconds, leaves along Direction within Spread degrees at Speed, has Size
-// (world units) and fades from StartColor to EndColor; Gravity pulls it down (units/s^2).
+// lives Lifetime seconds, leaves upwards (+Y of the effect object) within Spread degrees at
+// Speed, starts at Size (world units) in StartColor, ends at Size x EndSizeScale, fades out
+// when FadeOut; Gravity pulls it down (units/s^2).
 class EffectData {
 public:
   // Effect id for files; "<parent>/<index>" for children written in place.
@@ -32,15 +32,18 @@ public:
   const FloatRange& Lifetime() const { return _lifetime; }
   const FloatRange& Speed() const { return _speed; }
   const FloatRange& Size() const { return _size; }
-  const glm::vec3& Direction() const { return _direction; }
-  float Spread() const { return _spread; }
+  float Spread() const { return _spread; }  // cone half-angle in degrees, 180: all around
   float Gravity() const { return _gravity; }
   const glm::vec4& StartColor() const { return _startColor; }
-  const glm::vec4& EndColor() const { return _endColor; }
+  float EndSizeScale() const { return _endSizeScale; }
+  bool FadeOut() const { return _fadeOut; }
   const std::vector<const EffectData*>& Children() const { return _children; }
 
-  // How long the effect runs until its last particle can be gone, children included.
+  // How long the effect runs until its last particle can be gone, children included
+  // (one cycle of a looping emitter).
   float TotalDuration() const;
+  // True when this emitter or one of its children loops: the effect never ends by itself.
+  bool LoopsForever() const;
 
 private:
   friend class ContentDatabase;
@@ -56,11 +59,11 @@ private:
   FloatRange _lifetime{1.f, 1.f};
   FloatRange _speed{1.f, 1.f};
   FloatRange _size{0.1f, 0.1f};
-  glm::vec3 _direction{0.f, 1.f, 0.f};
   float _spread = 180.f;
   float _gravity = 0.f;
   glm::vec4 _startColor{1.f};
-  glm::vec4 _endColor{1.f, 1.f, 1.f, 0.f};
+  float _endSizeScale = 1.f;
+  bool _fadeOut = true;
   std::vector<const EffectData*> _children;
   std::vector<std::unique_ptr<EffectData>> _inlineChildren;  // owns the children written in place
 };

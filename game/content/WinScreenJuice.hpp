@@ -22,7 +22,9 @@ public:
   // read by no operation
   const mf::BounceConfiguration& CoinsCountBounceOnIncrement() const { return _coinsCountBounceOnIncrement; }
   // read by no operation
-  const mf::BounceConfiguration& CoinsCounterOnFinalPositionBounce() const { return _coinsCounterOnFinalPositionBounce; }
+  const mf::BounceConfiguration& CoinsCounterOnFinalPositionBounce() const {
+    return _coinsCounterOnFinalPositionBounce;
+  }
   // read by no operation
   float CoinsCounterToFinalPositionDuration() const { return _coinsCounterToFinalPositionDuration; }
   // read by no operation

@@ -3,7 +3,10 @@
 #include <cmath>
 #include <map>
 
+#include "engine/platform/ContentError.hpp"
 #include "engine/render/Material.hpp"
+#include "game/content/ContentDatabase.hpp"
+#include "game/content/MaterialData.hpp"
 
 namespace mf {
 
@@ -59,15 +62,19 @@ std::shared_ptr<Material> CoinLook::ForDenomination(int denomination) {
 }
 
 std::shared_ptr<Material> CoinLook::MaterialNamed(const std::string& name) {
-  static const std::map<std::string, glm::vec4> known = {
-      {"Wood", {0.62f, 0.40f, 0.22f, 1.f}},   {"Barrel Shard", {0.50f, 0.31f, 0.16f, 1.f}},
-      {"Crystal", {0.45f, 0.88f, 0.98f, 1.f}}, {"Copper", {0.82f, 0.50f, 0.28f, 1.f}},
-      {"Silver", {0.74f, 0.78f, 0.84f, 1.f}},  {"Gold", {0.98f, 0.77f, 0.22f, 1.f}},
-  };
-  auto it = known.find(name);
-  if (it != known.end()) return Colored(name, it->second);
-  size_t hash = std::hash<std::string>()(name);
-  return Colored(name, Hue(static_cast<float>(hash % 360) / 360.f, 0.55f, 0.9f));
+  const std::string key = "Content/" + name;
+  if (auto it = Cache().find(key); it != Cache().end()) return it->second;
+  try {
+    const MaterialData& data = ContentDatabase::Instance().Material(name);
+    auto material = Colored(key, data.Color(), data.Color().a < 1.f);
+    material->SetFloat("_Metallic", data.Metallic());
+    material->SetFloat("_Smoothness", data.Smoothness());
+    return material;
+  } catch (const ContentError&) {
+    // Content names only checked materials; an unknown one still gets a stable colour.
+    const size_t hash = std::hash<std::string>()(name);
+    return Colored(key, Hue(static_cast<float>(hash % 360) / 360.f, 0.55f, 0.9f));
+  }
 }
 
 }  // namespace mf

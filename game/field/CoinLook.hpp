@@ -8,8 +8,7 @@ namespace mf {
 class Material;
 
 // The field's procedural look: shared materials by name, so that equal pieces draw
-// instanced. Coin kinds name their material in content; a name the table does not know
-// gets a stable colour of its own.
+// instanced. Coin kinds name their material from materials/Materials.json.
 class CoinLook {
 public:
   static std::shared_ptr<Material> MaterialNamed(const std::string& name);

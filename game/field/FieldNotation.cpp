@@ -39,9 +39,11 @@ bool ParseObstacle(std::string_view part, CellPicture& cell) {
   return true;
 }
 
+// I or L followed by digits, or B: never a coin id (I0 is a bad obstacle, not a coin).
 bool IsObstacleForm(std::string_view part) {
-  CellPicture scratch;
-  return ParseObstacle(part, scratch);
+  if (part == "B") return true;
+  if (part.size() < 2 || (part[0] != 'I' && part[0] != 'L')) return false;
+  return std::all_of(part.begin() + 1, part.end(), [](char c) { return std::isdigit(static_cast<unsigned char>(c)); });
 }
 
 bool ValidId(std::string_view id) {
@@ -67,7 +69,7 @@ std::optional<CellPicture> ParseCell(std::string_view token, std::string& why) {
       size_t end = token.find('+', start);
       if (end == std::string_view::npos) end = token.size();
       if (!ParseObstacle(token.substr(start, end - start), cell)) {
-        why = "expected obstacles such as I2, L5, B joined by '+'";
+        why = "expected obstacles such as I2, L5, B joined by '+' (health at least 1)";
         return std::nullopt;
       }
       start = end + 1;
@@ -93,14 +95,21 @@ std::optional<CellPicture> ParseCell(std::string_view token, std::string& why) {
 std::string WriteCell(const CellPicture& cell) {
   if (cell.Void) return "#";
   std::string out;
-  auto add = [&](const std::string& part) { out += (out.empty() ? "" : "+") + part; };
-  if (cell.Lock > 0) add("L" + std::to_string(cell.Lock));
-  if (cell.Ice > 0) add("I" + std::to_string(cell.Ice));
-  if (cell.Barrel) add("B");
+  auto add = [&](char kind, int value) {
+    if (!out.empty()) out += '+';
+    out += kind;
+    if (value > 0) out += std::to_string(value);
+  };
+  if (cell.Lock > 0) add('L', cell.Lock);
+  if (cell.Ice > 0) add('I', cell.Ice);
+  if (cell.Barrel) add('B', 0);
   if (!out.empty()) return out;
   if (!cell.HasStack) return ".";
   if (cell.Coins.empty()) return "_";
-  for (size_t i = 0; i < cell.Coins.size(); ++i) out += (i ? "," : "") + cell.Coins[i];
+  for (size_t i = 0; i < cell.Coins.size(); ++i) {
+    if (i) out += ',';
+    out += cell.Coins[i];
+  }
   return out;
 }
 

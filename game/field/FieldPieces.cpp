@@ -172,9 +172,7 @@ TextMesh& FlatText(GameObject& parent, const std::string& name, glm::vec3 local,
   return text;
 }
 
-enum class Kind { Plain, Wooden, Shard, Crystal };
-
-void BuildCoin(GameObject& root, Kind kind) {
+void BuildCoin(GameObject& root) {
   Meshes& m = Shared();
   auto& coin = root.AddComponent<Coin>();
   auto& player = root.AddComponent<ClipPlayer>();
@@ -188,30 +186,33 @@ void BuildCoin(GameObject& root, Kind kind) {
   parts.Body = &body;
   parts.Text = &number;
   parts.Animation = &player;
-  if (kind == Kind::Wooden) {
-    GameObject& wood = Child(visual, "Wood");
-    Draw(wood, m.WoodCoin, CoinLook::MaterialNamed("Wood"));
-    GameObject& ring = Child(wood, "Grain");
-    Draw(ring, m.WoodRing, CoinLook::Colored("WoodGrain", {0.45f, 0.27f, 0.13f, 1.f}));
-    wood.SetActive(false);
-    parts.UniqueCoinsVisuals.push_back({"", CoinType::Breakable, &wood, nullptr});
-  } else if (kind == Kind::Shard) {
-    GameObject& shard = Child(visual, "Shard");
-    shard.GetTransform().SetLocalEulerAngles({0.f, 25.f, 0.f});
-    Draw(shard, m.Shard, CoinLook::MaterialNamed("Barrel Shard"));
-    GameObject& band = Child(shard, "Band", {0.f, 0.f, 0.f});
-    band.GetTransform().SetLocalScale({1.02f, 1.1f, 0.25f});
-    Draw(band, m.Shard, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
-    shard.SetActive(false);
-    parts.UniqueCoinsVisuals.push_back({"", CoinType::Breakable, &shard, nullptr});
-  } else if (kind == Kind::Crystal) {
-    GameObject& crystal = Child(visual, "Crystal", {0.f, 0.16f, 0.f});
-    crystal.AddComponent<Animator>().SetController(CrystalController());
-    Draw(crystal, m.Crystal, CoinLook::Colored("Crystal", {0.45f, 0.88f, 0.98f, 0.92f}, true));
-    auto& animator = crystal.AddComponent<EscapableCoinAnimator>();
-    crystal.SetActive(false);
-    parts.UniqueCoinsVisuals.push_back({"", CoinType::Escapable, &crystal, &animator});
-  }
+
+  GameObject& wood = Child(visual, "Wood");
+  Draw(wood, m.WoodCoin, CoinLook::Colored("Wood", {0.62f, 0.40f, 0.22f, 1.f}));
+  Draw(Child(wood, "Grain"), m.WoodRing, CoinLook::Colored("WoodGrain", {0.45f, 0.27f, 0.13f, 1.f}));
+  wood.SetActive(false);
+
+  GameObject& shard = Child(visual, "Shard");
+  shard.GetTransform().SetLocalEulerAngles({0.f, 25.f, 0.f});
+  Draw(shard, m.Shard, CoinLook::Colored("BarrelShard", {0.50f, 0.31f, 0.16f, 1.f}));
+  GameObject& band = Child(shard, "Band");
+  band.GetTransform().SetLocalScale({1.02f, 1.1f, 0.25f});
+  Draw(band, m.Shard, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
+  shard.SetActive(false);
+
+  GameObject& crystal = Child(visual, "Crystal", {0.f, 0.16f, 0.f});
+  crystal.AddComponent<Animator>().SetController(CrystalController());
+  Draw(crystal, m.Crystal, CoinLook::Colored("Crystal", {0.45f, 0.88f, 0.98f, 0.92f}, true));
+  auto& animator = crystal.AddComponent<EscapableCoinAnimator>();
+  crystal.SetActive(false);
+
+  parts.UniqueCoinsVisuals = {
+      {FieldPieces::WoodenCoinId, CoinType::Breakable, &wood, nullptr},
+      {FieldPieces::BarrelShardId, CoinType::Breakable, &shard, nullptr},
+      {FieldPieces::CrystalCoinId, CoinType::Escapable, &crystal, &animator},
+      {"", CoinType::Breakable, &wood, nullptr},
+      {"", CoinType::Escapable, &crystal, &animator},
+  };
   parts.VfxSpawnLocation = &Child(root, "VfxPoint", {0.f, 0.1f, 0.f});
   const glm::vec3 sparks[] = {{0.2f, 0.08f, 0.12f}, {-0.18f, 0.08f, -0.05f}, {0.02f, 0.08f, -0.22f}};
   for (int i = 0; i < 3; ++i) parts.VfxSparkSpawnLocations.push_back(&Child(root, "Spark" + std::to_string(i), sparks[i]));
@@ -275,10 +276,7 @@ void BuildIceStages(FieldSlot& slot, int stages) {
 }  // namespace
 
 void FieldPieces::RegisterTemplates() {
-  Templates::Register(CoinTemplate, [](GameObject& root) { BuildCoin(root, Kind::Plain); });
-  Templates::Register(WoodenCoinTemplate, [](GameObject& root) { BuildCoin(root, Kind::Wooden); });
-  Templates::Register(BarrelShardTemplate, [](GameObject& root) { BuildCoin(root, Kind::Shard); });
-  Templates::Register(CrystalCoinTemplate, [](GameObject& root) { BuildCoin(root, Kind::Crystal); });
+  Templates::Register(CoinTemplate, [](GameObject& root) { BuildCoin(root); });
   Templates::Register(FieldSlotTemplate, [](GameObject& root) { BuildSlot(root); });
 }
 
@@ -294,7 +292,7 @@ Coin* FieldPieces::CreateCoin(GameObject& slotObject, const CoinData* data) {
     const std::string name = data ? data->Template() : std::string();
     if (warned.insert(name).second)
       Log::Warning("field: no coin piece template named '{}'; using the plain coin", name);
-    go = &world.Instantiate([](GameObject& root) { BuildCoin(root, Kind::Plain); }, parent, at, CoinTemplate);
+    go = &world.Instantiate([](GameObject& root) { BuildCoin(root); }, parent, at, CoinTemplate);
   }
   Coin* coin = go ? go->GetComponent<Coin>() : nullptr;
   if (!coin && go) coin = &go->AddComponent<Coin>();

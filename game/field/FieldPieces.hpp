@@ -16,12 +16,13 @@ struct Cell;
 // made in code) and works the same without a renderer.
 class FieldPieces {
 public:
-  // Template names the coin kinds refer to.
-  static constexpr const char* CoinTemplate = "Coin";
-  static constexpr const char* WoodenCoinTemplate = "WoodenCoin";
-  static constexpr const char* BarrelShardTemplate = "BarrelShardCoin";
-  static constexpr const char* CrystalCoinTemplate = "CrystalCoin";
+  // Template names content refers to. The coin piece carries a special visual for each
+  // unique kind the game ships (by kind id) and one per unique type for any other kind.
+  static constexpr const char* CoinTemplate = "CoinPiece";
   static constexpr const char* FieldSlotTemplate = "FieldSlot";
+  static constexpr const char* WoodenCoinId = "Wooden Coin";
+  static constexpr const char* BarrelShardId = "Barrel Shard";
+  static constexpr const char* CrystalCoinId = "Crystal Coin";
 
   // Registers the builders above (again is harmless).
   static void RegisterTemplates();

@@ -188,12 +188,14 @@ public:
 
   CancellationToken Token() const { return _cancellationToken; }
 
+  // Every frame: victory dance, sparkles, taps, idle jumps. Must not wait on anything.
+  // (Public because the engine detects Update overrides by name.)
+  void Update() override;
+
 protected:
   // When created: takes the moves tracker and makes the cancellation source. Must not
   // build the grid (the design may still be set afterwards).
   void Awake() override;
-  // Every frame: victory dance, sparkles, taps, idle jumps. Must not wait on anything.
-  void Update() override;
   // When destroyed: cancels every pending wait of a turn. Must not touch coins or slots.
   void OnDestroy() override;
 

@@ -15,6 +15,7 @@
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/MovesTracker.hpp"
 
 namespace mf {
 

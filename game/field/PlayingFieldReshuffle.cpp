@@ -118,16 +118,21 @@ void PlayingField::ReshuffleFallback(std::vector<GridCoords>& shown) {
   auto addShown = [&](GridCoords c) {
     if (std::find(shown.begin(), shown.end(), c) == shown.end()) shown.push_back(c);
   };
-  // A copy of a mergeable top coin on a neighbouring stack makes the pair clickable.
-  for (auto& [c, stack] : _coordsToCoins) {
-    if (!IsOpen(c)) continue;
-    Coin* top = TopCoin(c);
-    if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) continue;
-    for (const NeighbourEntry& entry : _neighbours.Of(c)) {
-      if (entry.Blocked || !openWithStack(entry.Coords)) continue;
-      SpawnSingleCoin(entry.Coords, top->Data());
-      addShown(entry.Coords);
-      return;
+  // A copy of a mergeable top coin on a neighbouring stack makes the pair clickable. The
+  // rearranged stacks take it first, so that lone unique coins stay alone where possible.
+  const std::vector<GridCoords> rearranged = shown;
+  for (bool rearrangedOnly : {true, false}) {
+    for (auto& [c, stack] : _coordsToCoins) {
+      if (!IsOpen(c)) continue;
+      Coin* top = TopCoin(c);
+      if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) continue;
+      for (const NeighbourEntry& entry : _neighbours.Of(c)) {
+        if (entry.Blocked || !openWithStack(entry.Coords)) continue;
+        if (rearrangedOnly && std::find(rearranged.begin(), rearranged.end(), entry.Coords) == rearranged.end()) continue;
+        SpawnSingleCoin(entry.Coords, top->Data());
+        addShown(entry.Coords);
+        return;
+      }
     }
   }
   // No mergeable top anywhere: two ordinary coins on a neighbouring pair.

@@ -22,6 +22,7 @@ void PlayingField::Spawn() {
   _coordsToUsedSpawnConfigs.Reset(_design.Columns, _design.Rows);
   _uniqueCoinDatasPresentInGoals.clear();
   _bannedForSpawnUniqueCoinDatas.clear();
+  _obstaclesToAmountOnField.clear();
   if (!_level) _level = Level::Current();
   if (!_level) _level = Owner().GetComponentInParent<Level>();
 

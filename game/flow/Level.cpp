@@ -21,7 +21,7 @@ const JuiceSettings* Juice() {
 }  // namespace
 
 void Level::SetField(PlayingField* field) { _field = field; }
-PlayingField* Level::Field() const { return static_cast<PlayingField*>(_field.Get()); }
+PlayingField* Level::Field() const { return _field.Get(); }
 
 // [SECTION] Lifecycle
 
@@ -29,7 +29,15 @@ void Level::Awake() {
   _movesTracker = MovesTracker::Instance.Get();
   _goalsToCompleteAmount.clear();
   for (const LevelGoal& goal : _goals) _goalsToCompleteAmount.emplace_back(&goal, 0);
-  if (UIManager* ui = UIManager::Instance.Get()) _uiGoals = ui->TryElementByType<UIGoals>();
+  GoalsPanel();
+}
+
+UIGoals* Level::GoalsPanel() {
+  // Looked up again while missing: a level built before the UI registered its elements
+  // still reports its progress once they are.
+  if (!_uiGoals)
+    if (UIManager* ui = UIManager::Instance.Get()) _uiGoals = ui->TryElementByType<UIGoals>();
+  return _uiGoals.Get();
 }
 
 void Level::Start() {
@@ -184,7 +192,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
     const int32_t progress = before + 1;
     for (auto& entry : _goalsToCompleteAmount)
       if (entry.first == goal) entry.second = progress;
-    if (UIGoals* panel = _uiGoals.Get()) panel->UpdateProgress(*goal, progress);
+    if (UIGoals* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
     if (progress == needed) {
       if (Calls.PlaySound) Calls.PlaySound(juice ? juice->InteractionSounds().MissionCompleteSound() : nullptr);
       std::erase_if(_goalsToCompleteAmount, [&](auto& entry) { return entry.first == goal; });

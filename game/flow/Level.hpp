@@ -138,6 +138,7 @@ protected:
 private:
   enum class Counted { Evolution, UniqueCoin, Ice, Barrel, Lock };
   void CountGoalEvent(Counted kind, const CoinData* target);
+  UIGoals* GoalsPanel();
   void ShowLoseScreen() { ShowEndGameScreen(false, false); }
   void ShowEndGameScreen(bool win, bool withoutTransition);
   void OnUIStateChanged(UIState newState);
@@ -147,7 +148,7 @@ private:
   ObjectRef<GameObject> _initMmCameraLocation;
   ObjectRef<GameObject> _mmCameraLocation;
   ObjectRef<GameObject> _apCameraLocation;
-  ObjectRef<Component> _field;  // a PlayingField
+  ObjectRef<PlayingField> _field;
   ObjectRef<GameObject> _target;
   std::vector<LevelGoal> _goals;
   int32_t _moves = 5;

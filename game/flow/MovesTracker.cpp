@@ -57,7 +57,11 @@ void MovesTracker::OnUnlimitedMovesUpdated(bool value) {
 
 Sequence MovesTracker::InitiateVictorySequence() {
   Sequence sequence = Sequence::Create();
-  if (UIMovesTracker* display = Display()) sequence.Append(display->MoveToVictoryScreenLocation());
+  if (UIMovesTracker* display = Display()) {
+    // The display returns no tween: the sequence stays empty and ends on the next update.
+    Tween tween = display->MoveToVictoryScreenLocation();
+    if (tween.Core()) sequence.Append(tween);
+  }
   return sequence;
 }
 

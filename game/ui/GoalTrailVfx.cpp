@@ -1,9 +1,13 @@
 #include "game/ui/GoalTrailVfx.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Templates.hpp"
+#include "engine/core/World.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/render/Shader.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/LevelGoal.hpp"
 #include "game/content/SettingsFacade.hpp"
@@ -57,6 +61,42 @@ void GoalTrailVfx::ApplyColor(const glm::vec4& color, int depth) {
   if (ParticleSystem* emitter = _particleSystem.Get()) emitter->SetStartColor(color);
   for (auto& child : _childVfxs)
     if (GoalTrailVfx* trail = child.Get(); trail && trail != this) trail->ApplyColor(color, depth + 1);
+}
+
+void GoalTrailVfx::RegisterTemplate() {
+  Templates::Register(TemplateName, [](GameObject& root) {
+    // The head: a small unlit sphere that flies with the trail object.
+    auto head = std::make_shared<Material>(Shader::Find("Unlit"), "GoalTrailHead");
+    head->SetColor(glm::vec4(1.f));
+    root.AddComponent<MeshRenderer>(Primitives::Sphere(0.12f, 16, 8), head);
+    // The tail: sparks left behind in world space, shrinking and fading.
+    auto& tail = root.AddComponent<ParticleSystem>();
+    tail.Loop = true;
+    tail.Duration = 1.f;
+    tail.RateOverTime = 90.f;
+    tail.StartLifetime = {0.25f, 0.4f};
+    tail.StartSpeed = {0.f, 0.3f};
+    tail.StartSize = {0.12f, 0.22f};
+    tail.Shape = ParticleShape::Sphere;
+    tail.ShapeRadius = 0.06f;
+    tail.Space = ParticleSpace::World;
+    tail.EndSizeScale = 0.2f;
+    tail.Additive = true;
+    auto& trail = root.AddComponent<GoalTrailVfx>();
+
+    // A few larger glints around the head, coloured with the trail as its child.
+    GameObject& glints = root.GetWorld().Create("Glints", &root.GetTransform());
+    auto& glow = glints.AddComponent<ParticleSystem>();
+    glow.Loop = true;
+    glow.Duration = 1.f;
+    glow.RateOverTime = 20.f;
+    glow.StartLifetime = {0.15f, 0.25f};
+    glow.StartSpeed = {0.f, 0.f};
+    glow.StartSize = {0.3f, 0.4f};
+    glow.Space = ParticleSpace::Local;
+    glow.Additive = true;
+    trail.AddChildVfx(&glints.AddComponent<GoalTrailVfx>());
+  });
 }
 
 }  // namespace mf

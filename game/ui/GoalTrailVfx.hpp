@@ -28,6 +28,11 @@ public:
   // Colours this trail's own material copy and its emitter's start colour, then every child.
   void UpdateMaterialColor(const LevelGoal& goal);
 
+  // The name content uses for the trail's template (CoinEvolution.TrailVfx).
+  static constexpr const char* TemplateName = "GoalTrailVfx";
+  // Registers the default trail: a glowing head and a tail of fading sparks, both coloured.
+  static void RegisterTemplate();
+
   ParticleSystem* Emitter() const;
   MeshRenderer* Renderer() const;
 

@@ -1,12 +1,16 @@
 #include "game/ui/UIGoals.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/content/LevelGoal.hpp"
+#include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
+#include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/UIGoalEntry.hpp"
+#include "game/ui/UIGoalInWorldIcon.hpp"
 
 namespace mf {
 
@@ -67,6 +71,16 @@ void UIGoals::UpdateProgress(const LevelGoal& levelGoal, int completeAmount) {
 glm::vec2 UIGoals::GoalPosition(const LevelGoal& goal) {
   GameObject& target = EntryOf(goal) ? EntryOf(goal)->Owner() : Owner();
   return RectTransform::Of(target).ScreenPosition();
+}
+
+void UIGoals::InstallTrailHooks() {
+  if (!Templates::Has(GoalTrailVfx::TemplateName)) GoalTrailVfx::RegisterTemplate();
+  if (!Templates::Has(UIGoalInWorldIcon::TemplateName)) UIGoalInWorldIcon::RegisterTemplate();
+  GoalTrailHooks::ColorTrail = [](GameObject& trail, const LevelGoal& goal) {
+    if (GoalTrailVfx* vfx = trail.GetComponent<GoalTrailVfx>()) vfx->UpdateMaterialColor(goal);
+  };
+  GoalTrailHooks::LaunchIcon = [](const LevelGoal& goal, glm::vec2 from, glm::vec2 to, float, float duration,
+                                  Ease ease) { UIGoalInWorldIcon::Launch(goal, from, to, duration, ease); };
 }
 
 }  // namespace mf

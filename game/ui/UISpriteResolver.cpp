@@ -4,16 +4,14 @@
 
 #include "engine/platform/Resources.hpp"
 #include "game/content/SpriteData.hpp"
+#include "game/ui/ProceduralSprites.hpp"
 
 namespace mf {
 
 Sprite UISpriteResolver::Resolve(const SpriteData* data) {
   if (!data) return Sprite::Rect();
   if (data->IsProcedural()) {
-    if (Procedural) return Procedural(data->Procedural());
-    Sprite sprite = Sprite::RoundedRect(16.f);
-    sprite.Name = data->Procedural();
-    return sprite;
+    return Procedural ? Procedural(data->Procedural()) : ProceduralSprites::Get(data->Procedural());
   }
   // Each file is decoded once; goal rows are rebuilt on every show.
   static std::map<std::string, Sprite> loaded;

@@ -13,7 +13,7 @@ class UISpriteResolver {
 public:
   // A sprite for the record; a null record gives the plain rectangle.
   static Sprite Resolve(const SpriteData* data);
-  // Procedural sprites by name; absent (the default): a rounded rectangle carrying the name.
+  // Procedural sprites by name; absent (the default): ProceduralSprites.
   static inline std::function<Sprite(const std::string& name)> Procedural;
 };
 

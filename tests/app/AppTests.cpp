@@ -81,6 +81,31 @@ TEST_F(AppTest, WindowWithoutDisplayFailsWithOneLine) {
   EXPECT_NE(r.Err.find("--headless"), std::string::npos) << r.Err;
 }
 
+TEST_F(AppTest, CheckContent) {
+  std::string assets = std::string(MINTFALL_SOURCE_DIR) + "/assets";
+  Outcome good = RunProgram({{"--check-content", assets}});
+  EXPECT_EQ(good.Status, 0) << good.Err;
+  EXPECT_EQ(good.Out, "ok\n");
+
+  // A coin kind whose EvolveTo names a missing id.
+  std::string copy = _dir + "/assets";
+  fs::copy(assets, copy, fs::copy_options::recursive);
+  std::string coin = copy + "/coins/Coin 1.json";
+  std::string text = ReadAll(coin);
+  size_t at = text.find("\"EvolveTo\"");
+  ASSERT_NE(at, std::string::npos);
+  size_t open = text.find('"', text.find(':', at)), close = text.find('"', open + 1);
+  std::ofstream(coin, std::ios::binary) << text.substr(0, open) << "\"Nowhere\"" << text.substr(close + 1);
+  for (auto args : {std::vector<std::string>{"--check-content", copy},
+                    std::vector<std::string>{"--content", copy, "--check-content"}}) {
+    Outcome bad = RunProgram({args});
+    EXPECT_EQ(bad.Status, 2);
+    EXPECT_EQ(bad.Out, "");
+    ASSERT_EQ(bad.ErrLines().size(), 1u) << bad.Err;
+    EXPECT_EQ(bad.Err.rfind("coins/Coin 1.json: /EvolveTo: ", 0), 0u) << bad.Err;
+  }
+}
+
 TEST_F(AppTest, CorruptStoreIsMovedAsideAndTheGameRuns) {
   const std::string garbage = "\x13garbage, not a store\n" + std::string(2048, 'z');
   std::ofstream(_dir + "/prefs.sqlite3", std::ios::binary) << garbage;

@@ -10,8 +10,7 @@ namespace {
 constexpr double kTau = 6.283185307179586;
 }
 
-SoundBuffer::SoundBuffer(double seconds)
-    : _samples(static_cast<size_t>(std::max(0.0, seconds) * Rate + 0.5), 0.f) {}
+SoundBuffer::SoundBuffer(double seconds) : _samples(static_cast<size_t>(std::max(0.0, seconds) * Rate + 0.5), 0.f) {}
 
 void SoundBuffer::Mix(const SoundBuffer& other, double atSeconds, float gain, bool wrap) {
   if (_samples.empty()) return;
@@ -48,15 +47,27 @@ void SoundBuffer::Declick(double seconds) {
   }
 }
 
-void SoundBuffer::LowPass(double hz) {
+void SoundBuffer::FadeOut(double seconds) {
+  size_t n = std::min(Size(), static_cast<size_t>(seconds * Rate));
+  for (size_t i = 0; i < n; ++i) {
+    double x = static_cast<double>(i) / static_cast<double>(n);  // 0 at the end, 1 where the fade starts
+    _samples[Size() - 1 - i] *= static_cast<float>(0.5 - 0.5 * std::cos(M_PI * x));
+  }
+}
+
+void SoundBuffer::LowPass(double hz, bool loop) {
   float a = static_cast<float>(1.0 - std::exp(-kTau * hz / Rate));
   float y = 0;
+  if (loop)
+    for (float s : _samples) y += a * (s - y);
   for (float& s : _samples) s = y += a * (s - y);
 }
 
-void SoundBuffer::HighPass(double hz) {
+void SoundBuffer::HighPass(double hz, bool loop) {
   float a = static_cast<float>(1.0 - std::exp(-kTau * hz / Rate));
   float low = 0;
+  if (loop)
+    for (float s : _samples) low += a * (s - low);
   for (float& s : _samples) {
     low += a * (s - low);
     s -= low;
@@ -139,7 +150,8 @@ SoundBuffer Bell(double hz, double seconds, float brightness) {
   struct Partial {
     double Ratio, Gain, Decay;
   };
-  const Partial partials[] = {{1.0, 1.0, 1.0}, {2.0, 0.45, 0.6}, {2.76, 0.3, 0.4}, {5.4, 0.18, 0.22}, {8.93, 0.1, 0.12}};
+  const Partial partials[] = {
+      {1.0, 1.0, 1.0}, {2.0, 0.45, 0.6}, {2.76, 0.3, 0.4}, {5.4, 0.18, 0.22}, {8.93, 0.1, 0.12}};
   SoundBuffer out(seconds);
   for (const auto& p : partials) {
     double f = hz * p.Ratio;
@@ -153,6 +165,7 @@ SoundBuffer Bell(double hz, double seconds, float brightness) {
     }
   }
   out.Scale(0.5f);
+  out.FadeOut(seconds * 0.3);
   return out;
 }
 
@@ -163,8 +176,13 @@ SoundBuffer Pluck(double hz, double seconds, uint32_t seed, float damping) {
   Noise noise(seed);
   for (float& s : line) s = noise.Next();
   // A softened pick: smooth the initial burst so the attack is round, not scratchy.
-  for (int pass = 0; pass < 2; ++pass)
-    for (size_t i = 1; i < period; ++i) line[i] = 0.5f * (line[i] + line[i - 1]);
+  const int passes = 2 + static_cast<int>(8 * std::clamp(damping, 0.f, 1.f));
+  for (int pass = 0; pass < passes; ++pass)
+    for (size_t i = 0; i < period; ++i) line[i] = 0.5f * (line[i] + line[(i + period - 1) % period]);
+  // The string's loop keeps any offset for ever: start it centred.
+  float mean = 0;
+  for (float v : line) mean += v / static_cast<float>(period);
+  for (float& v : line) v -= mean;
   const float decay = 0.999f - 0.012f * std::clamp(damping, 0.f, 1.f);
   size_t at = 0;
   for (size_t i = 0; i < out.Size(); ++i) {
@@ -174,7 +192,8 @@ SoundBuffer Pluck(double hz, double seconds, uint32_t seed, float damping) {
     out[i] = y;
     at = next;
   }
-  out.Declick(0.004);
+  out.Declick(0.002);
+  out.FadeOut(seconds * 0.25);
   return out;
 }
 
@@ -205,6 +224,7 @@ SoundBuffer Sweep(const std::function<double(double)>& hzAt, double seconds, dou
     double attack = std::min(1.0, t / 0.003);
     out[i] = static_cast<float>(attack * std::exp(-t / decay) * std::sin(kTau * phase));
   }
+  out.FadeOut(std::min(0.03, seconds * 0.3));
   return out;
 }
 
@@ -217,6 +237,7 @@ SoundBuffer NoiseBurst(double seconds, double decay, double lowHz, double highHz
   }
   out.HighPass(lowHz);
   out.LowPass(highHz);
+  out.FadeOut(std::min(0.02, seconds * 0.3));
   return out;
 }
 

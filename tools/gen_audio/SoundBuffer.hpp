@@ -26,8 +26,12 @@ public:
   void Normalize(float peak);
   // Short linear ramps at both ends so a clip never starts or stops with a click.
   void Declick(double seconds = 0.002);
-  void LowPass(double hz);
-  void HighPass(double hz);
+  // A smooth (raised-cosine) fade over the last `seconds`, so a voice cut at its buffer's end
+  // does not click.
+  void FadeOut(double seconds);
+  // One-pole filters; with `loop` the filter state is settled round the seam first.
+  void LowPass(double hz, bool loop = false);
+  void HighPass(double hz, bool loop = false);
   // A small room: four combs and two allpasses. With `loop`, the tail wraps over the seam.
   void Reverb(float wet, float roomSize = 0.8f, bool loop = false);
   float Peak() const;
@@ -56,7 +60,7 @@ private:
 double MidiToHz(double midi);
 // A struck bar or bell: inharmonic partials, the higher ones dying faster.
 SoundBuffer Bell(double hz, double seconds, float brightness = 0.5f);
-// A plucked string (Karplus-Strong); `damping` 0..1 shortens and darkens it.
+// A plucked string (Karplus-Strong); `damping` 0..1 softens the pick and shortens the ring.
 SoundBuffer Pluck(double hz, double seconds, uint32_t seed, float damping = 0.3f);
 // A soft held chord tone: two detuned triangles, slow attack and release.
 SoundBuffer Pad(double hz, double seconds, double attack = 0.25, double release = 0.6);

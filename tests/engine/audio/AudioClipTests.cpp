@@ -13,8 +13,8 @@ std::string WriteFile(const std::string& name, const std::vector<uint8_t>& bytes
   auto dir = std::filesystem::temp_directory_path() / ("mf_audio_" + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   auto path = dir / name;
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                              static_cast<std::streamsize>(bytes.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path.string();
 }
 }  // namespace
@@ -65,9 +65,9 @@ TEST(AudioClip, UnreadableFilesGiveOneLineAndASilentClip) {
 
 TEST(AudioClip, EightBitWavIsConvertedTo16Bit) {
   // 8-bit PCM is unsigned: 128 is the zero line.
-  std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 40, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1, 0, 1, 0, 0x40, 0x1F, 0, 0, 0x40, 0x1F, 0, 0, 1, 0, 8, 0,
-                              'd', 'a', 't', 'a', 4, 0, 0, 0, 128, 255, 0, 128};
+  std::vector<uint8_t> wav = {'R', 'I', 'F', 'F', 40,  0,   0,   0,   'W',  'A',  'V', 'E', 'f',  'm',  't', ' ',
+                              16,  0,   0,   0,   1,   0,   1,   0,   0x40, 0x1F, 0,   0,   0x40, 0x1F, 0,   0,
+                              1,   0,   8,   0,   'd', 'a', 't', 'a', 4,    0,    0,   0,   128,  255,  0,   128};
   std::string error;
   auto clip = AudioClip::DecodeMemory("u8", wav, "u8.wav", error);
   ASSERT_EQ(error, "");

@@ -12,8 +12,8 @@ TEST(AudioMixer, DecibelConversionTable) {
     float Db;
     float Gain;
   };
-  const Case cases[] = {{0, 1}, {-6.0206f, 0.5f}, {-20, 0.1f}, {-40, 0.01f}, {6.0206f, 2},
-                        {20, 10}, {40, 10}, {-79.9f, 1.0116e-4f}, {-80, 0}, {-200, 0}};
+  const Case cases[] = {{0, 1},   {-6.0206f, 0.5f}, {-20, 0.1f},          {-40, 0.01f}, {6.0206f, 2},
+                        {20, 10}, {40, 10},         {-79.9f, 1.0116e-4f}, {-80, 0},     {-200, 0}};
   for (const auto& c : cases) {
     EXPECT_NEAR(AudioMixer::DecibelsToGain(c.Db), c.Gain, c.Gain * 1e-3f + 1e-7f) << c.Db << " dB";
     if (c.Gain > 0 && c.Db <= 20) {
@@ -151,7 +151,8 @@ TEST(AudioMixer, JsonLayoutErrorsNameFileAndPointer) {
   };
   const Case cases[] = {
       {R"([])", "m.json: /: an object"},
-      {R"({"groups": [{"name": "A", "parent": "B"}]})", "m.json: /groups/0/parent: the name of a group listed before it"},
+      {R"({"groups": [{"name": "A", "parent": "B"}]})",
+       "m.json: /groups/0/parent: the name of a group listed before it"},
       {R"({"groups": [{"name": "A"}, {"name": "A"}]})", "m.json: /groups/1/name: a group name not used before"},
       {R"({"groups": [{"volume": 1}]})", "m.json: /groups/0/name: a name"},
       {R"({"groups": [{"name": "A", "volume": "loud"}]})", "m.json: /groups/0/volume: a volume in decibels"},

@@ -8,6 +8,7 @@
 #include "engine/audio/NullAudioBackend.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/MainLoop.hpp"
 
 using namespace mf;
 
@@ -163,4 +164,24 @@ TEST_F(AudioSourceTest, SourceWithoutGroupPlaysAtItsOwnVolume) {
   source.SetVolume(0.3f);
   source.Play();
   EXPECT_NEAR(GainOf(OnlyVoice()), 0.3f, 1e-6f);
+}
+
+TEST(AudioInstall, HeadlessLoopStepsTheAudioEachFrame) {
+  MainLoop::ClearHooks();
+  AudioSystem::Install();
+  World world;
+  LoopOptions options;
+  options.Headless = true;
+  options.MaxFrames = 12;  // 0.2 s at the fixed step
+  auto& source = world.Create("voice").AddComponent<AudioSource>();
+  source.SetClip(AudioClip::FromSamples("beep", 1000, 1, std::vector<int16_t>(150, 100)));
+  ASSERT_TRUE(MainLoop::Open(options));
+  EXPECT_FALSE(AudioSystem::Get().HasDevice()) << "no device when headless";
+  source.Play();
+  ASSERT_TRUE(source.IsPlaying());
+  while (MainLoop::RunFrame()) {
+  }
+  EXPECT_FALSE(source.IsPlaying()) << "the 0.15 s clip ended on the loop's real-time clock";
+  MainLoop::Close();
+  MainLoop::ClearHooks();
 }

@@ -1,8 +1,7 @@
 // Plays through SDL2_mixer on SDL's disk driver, which writes what the device would have
 // played to a file in real time, and reads the recording back.
-#include <gtest/gtest.h>
-
 #include <SDL.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cmath>
@@ -64,7 +63,7 @@ protected:
     std::ifstream in(path, std::ios::binary);
     std::vector<int16_t> pcm((std::filesystem::file_size(path)) / 2);
     in.read(reinterpret_cast<char*>(pcm.data()), static_cast<std::streamsize>(pcm.size() * 2));
-    size_t window = static_cast<size_t>(format.Frequency / 50 * format.Channels);
+    size_t window = static_cast<size_t>(format.Frequency / 50) * static_cast<size_t>(format.Channels);
     std::vector<double> rms;
     for (size_t at = 0; at + window <= pcm.size(); at += window) {
       double sum = 0;
@@ -116,11 +115,11 @@ TEST_F(SdlRecordingTest, SnapshotAndMasterVolumeAreHeardInTheRecording) {
     }
   }
   EXPECT_GE(loud, 5);
-  EXPECT_GE(quietCount, 5);
+  ASSERT_GE(quietCount, 5);
   EXPECT_GT(firstQuiet, lastLoud) << "quieter after the snapshot transition";
   int silentTail = 0;
-  for (size_t i = static_cast<size_t>(lastQuiet + 1); i < rms.size(); ++i) {
-    EXPECT_LT(rms[i], loudest * 0.01) << "window " << i << " after masterVolume -80 dB";
+  for (int i = lastQuiet + 1; i < static_cast<int>(rms.size()); ++i) {
+    EXPECT_LT(rms[static_cast<size_t>(i)], loudest * 0.01) << "window " << i << " after masterVolume -80 dB";
     ++silentTail;
   }
   EXPECT_GE(silentTail, 5) << "silent after masterVolume -80 dB";

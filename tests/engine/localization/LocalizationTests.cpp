@@ -41,7 +41,7 @@ TEST(LocalizationFormat, PlaceholdersAndNumberFormats) {
       {"{0}", {12}, "12"},
       {"{0:0.0}", {12}, "12.0"},
       {"{0:0.00}", {12}, "12.00"},
-      {"{0:0}", {12.5f}, "13"},        // half away from zero
+      {"{0:0}", {12.5f}, "13"},  // half away from zero
       {"{0:0}", {-12.5f}, "-13"},
       {"{0:0.00}", {2.675f}, "2.68"},  // on the float's shortest digits
       {"{0:0.00}", {0.125f}, "0.13"},
@@ -72,8 +72,7 @@ TEST(LocalizationFormat, PlaceholdersAndNumberFormats) {
       {"{{0}} is {0}", {5}, "{0} is 5"},
       {"no placeholders", {5}, "no placeholders"},
   };
-  for (const auto& c : cases)
-    EXPECT_EQ(LocalizationFormat::Format(c.Pattern, c.Values), c.Expected) << c.Pattern;
+  for (const auto& c : cases) EXPECT_EQ(LocalizationFormat::Format(c.Pattern, c.Values), c.Expected) << c.Pattern;
   EXPECT_EQ(LocalizationFormat::FormatNumber(std::nanf(""), "0.0"), "NaN");
   EXPECT_EQ(LocalizationFormat::FormatNumber(-INFINITY, ""), "-Infinity");
 }
@@ -84,11 +83,9 @@ TEST(LocalizationFormat, FaultyPlaceholdersStayAsWrittenWithOneWarning) {
     const char* Expected;
   };
   const Case cases[] = {
-      {"Level {1}", "Level {1}"},       // no value for it
-      {"Level {x}", "Level {x}"},
-      {"Level {0", "Level {0"},
-      {"Level } {0}", "Level } 4"},
-      {"Level {0:X2}", "Level 4"},      // a standard format this game does not know
+      {"Level {1}", "Level {1}"},  // no value for it
+      {"Level {x}", "Level {x}"},   {"Level {0", "Level {0"},
+      {"Level } {0}", "Level } 4"}, {"Level {0:X2}", "Level 4"},  // a standard format this game does not know
   };
   for (const auto& c : cases) {
     LogCapture log;
@@ -143,7 +140,8 @@ TEST_F(LocalizationFiles, BadFilesGiveOneLineAndTheGameRunsOnFallbacks) {
   };
   const Case cases[] = {
       {nullptr, "de.json: cannot open", "Play"},
-      {"{\"Play\": \"Spielen\",\n  oops}", "de.json: /: an object of term -> text (not valid JSON at line 2, column 3)", "Play"},
+      {"{\"Play\": \"Spielen\",\n  oops}", "de.json: /: an object of term -> text (not valid JSON at line 2, column 3)",
+       "Play"},
       {"[\"Play\"]", "de.json: /: an object of term -> text", "Play"},
       {R"({"Play": "Spielen", "Lev/el": 3})", "de.json: /Lev~1el: a text", "Spielen"},
   };

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/ContentError.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/platform/MainLoop.hpp"
@@ -189,15 +190,29 @@ TEST_F(MainLoopTest, UiHookConsumesBeforeTheWorldSeesThePress) {
 }
 
 TEST_F(MainLoopTest, EscapingErrorIsReportedAndShutsDown) {
+  for (FrameStage stage : {FrameStage::Startup, FrameStage::TweenUpdate, FrameStage::EndFrame}) {
+    MainLoop::ClearHooks();
+    bool shutdown = false;
+    MainLoop::AddHook(stage, [](const FrameInfo& f) {
+      if (f.Frame != 1) throw std::runtime_error("hook exploded");  // Startup sees frame 0
+    });
+    MainLoop::AddHook(FrameStage::Shutdown, [&](const FrameInfo&) { shutdown = true; });
+    LogCapture log;
+    EXPECT_EQ(MainLoop::Run(Headless(10)), 1) << int(stage);
+    EXPECT_TRUE(shutdown) << int(stage);
+    EXPECT_FALSE(MainLoop::IsOpen());
+    ASSERT_EQ(log.Lines().size(), 1u) << int(stage);
+    EXPECT_EQ(log.Lines()[0].Level, LogLevel::Error);
+    EXPECT_TRUE(log.Contains("hook exploded"));
+  }
+}
+
+TEST_F(MainLoopTest, ContentErrorReachesTheCallerAfterShutdown) {
   bool shutdown = false;
-  MainLoop::AddHook(FrameStage::TweenUpdate, [](const FrameInfo& f) {
-    if (f.Frame == 2) throw std::runtime_error("tween exploded");
-  });
+  MainLoop::AddHook(FrameStage::PreUpdate,
+                    [](const FrameInfo&) { throw ContentError("coins/Coin 1.json", "/EvolveTo", "a coin kind id"); });
   MainLoop::AddHook(FrameStage::Shutdown, [&](const FrameInfo&) { shutdown = true; });
-  LogCapture log;
-  EXPECT_EQ(MainLoop::Run(Headless(10)), 1);
+  EXPECT_THROW(MainLoop::Run(Headless(10)), ContentError);
   EXPECT_TRUE(shutdown);
-  ASSERT_EQ(log.Lines().size(), 1u);
-  EXPECT_EQ(log.Lines()[0].Level, LogLevel::Error);
-  EXPECT_TRUE(log.Contains("tween exploded"));
+  EXPECT_FALSE(MainLoop::IsOpen());
 }

@@ -110,8 +110,9 @@ bool Magenta(Pixel p) { return p.R > 240 && p.G < 16 && p.B > 240; }
 
 TEST_F(RenderWindowTest, CoinAndTileAppearWhereTheCameraPutsThem) {
   for (Projection mode : {Projection::Orthographic, Projection::Perspective}) {
-    SCOPED_TRACE(mode == Projection::Orthographic ? "orthographic" : "perspective");
+    SCOPED_TRACE(mode == Projection::Orthographic ? "orthographic, multisampled" : "perspective, direct");
     camera->Mode = mode;
+    renderer->SetMsaaSamples(mode == Projection::Orthographic ? 4 : 1);
     auto& coin = Object(Primitives::Coin(0.6f, 0.2f), Colored({0.9f, 0.2f, 0.15f, 1}), {1.5f, 0.1f, 0});
     auto& tile = Object(Primitives::SlotTile(0.8f, 0.2f), Colored({0.2f, 0.75f, 0.3f, 1}), {-1.5f, 0, 1});
     Render();

@@ -45,9 +45,10 @@ std::string ErrorOf(const std::function<void()>& f) {
 }  // namespace
 
 TEST(Resources, SafePaths) {
-  for (const char* ok : {"Settings/Settings Facade", "coins/Coin 8", "a", "a.b/c_d"}) EXPECT_TRUE(Resources::IsSafePath(ok)) << ok;
-  for (const char* bad : {"", "/etc/passwd", "../x", "a/../b", "a/..", "..", "a//b", "a/./b", "./a", "a/", "a\\b",
-                          "C:stuff", "a\nb"})
+  for (const char* ok : {"Settings/Settings Facade", "coins/Coin 8", "a", "a.b/c_d"})
+    EXPECT_TRUE(Resources::IsSafePath(ok)) << ok;
+  for (const char* bad :
+       {"", "/etc/passwd", "../x", "a/../b", "a/..", "..", "a//b", "a/./b", "./a", "a/", "a\\b", "C:stuff", "a\nb"})
     EXPECT_FALSE(Resources::IsSafePath(bad)) << bad;
 }
 
@@ -59,17 +60,20 @@ TEST(Resources, LoadsByResourcePathAndRefusesEverythingElse) {
 
   EXPECT_EQ(ErrorOf([&] { (void)Resources::Load(t.Root(), "../secret"); }),
             "../secret.json: /: a resource path inside the content root (relative, no \"..\", no backslash)");
-  EXPECT_EQ(ErrorOf([&] { (void)Resources::Load(t.Root(), (t.Outside() / "secret").string()); }).find(": /: a resource path"),
-            (t.Outside() / "secret").string().size() + 5);
-  EXPECT_EQ(ErrorOf([&] { (void)Resources::Load(t.Root(), "Settings/Missing"); })
-                .rfind("Settings/Missing.json: /: an existing file", 0),
+  EXPECT_EQ(
+      ErrorOf([&] { (void)Resources::Load(t.Root(), (t.Outside() / "secret").string()); }).find(": /: a resource path"),
+      (t.Outside() / "secret").string().size() + 5);
+  EXPECT_EQ(ErrorOf([&] {
+              (void)Resources::Load(t.Root(), "Settings/Missing");
+            }).rfind("Settings/Missing.json: /: an existing file", 0),
             0u);
 
   // A link inside the root that leads out of it is refused like "..".
   fs::create_symlink(t.Outside() / "secret.json", t.Root() / "link.json");
   EXPECT_FALSE(Resources::Exists(t.Root(), "link"));
-  EXPECT_NE(ErrorOf([&] { (void)Resources::Load(t.Root(), "link"); }).find("link.json: /: a file inside the content root"),
-            std::string::npos);
+  EXPECT_NE(
+      ErrorOf([&] { (void)Resources::Load(t.Root(), "link"); }).find("link.json: /: a file inside the content root"),
+      std::string::npos);
 }
 
 TEST(Resources, ListsResourcePathsSorted) {
@@ -103,8 +107,9 @@ TEST(Resources, ParseFaultsNameFileAndPointer) {
     EXPECT_EQ(ErrorOf([&] { (void)Resources::Parse(c.Text, "f.json"); }).substr(0, c.Expected.size()), c.Expected)
         << c.Text.substr(0, 40);
   EXPECT_NO_THROW((void)Resources::Parse(fine, "f.json"));
-  EXPECT_EQ(ErrorOf([] { (void)Resources::Parse(std::string(Resources::MaxFileBytes + 1, ' '), "big.json"); })
-                .rfind("big.json: /: a file of at most", 0),
+  EXPECT_EQ(ErrorOf([] {
+              (void)Resources::Parse(std::string(Resources::MaxFileBytes + 1, ' '), "big.json");
+            }).rfind("big.json: /: a file of at most", 0),
             0u);
 }
 
@@ -152,13 +157,17 @@ TEST(JsonReader, RangesColoursEnumsAndUnknownFields) {
   enum class Hue { Red, Green };
   EXPECT_EQ(ErrorOf([&] { (void)r.Required<int32_t>("Big"); }), "f.json: /Big: a 32-bit integer");
   EXPECT_EQ(r.Required<int64_t>("Big"), 3000000000LL);
-  EXPECT_EQ(ErrorOf([&] { (void)r.Color("Bright"); }), "f.json: /Bright/0: a colour [r, g, b, a] with channels in 0..1");
+  EXPECT_EQ(ErrorOf([&] { (void)r.Color("Bright"); }),
+            "f.json: /Bright/0: a colour [r, g, b, a] with channels in 0..1");
   EXPECT_EQ(ErrorOf([&] { (void)r.Color("Short"); }),
             "f.json: /Short: a colour [r, g, b, a] with channels in 0..1 (found an array)");
-  EXPECT_EQ(ErrorOf([&] { (void)r.Child("Kind").Enum<Hue>({{"Red", Hue::Red}, {"Green", Hue::Green}}); }),
+  EXPECT_EQ(ErrorOf([&] {
+              (void)r.Child("Kind").Enum<Hue>({{"Red", Hue::Red}, {"Green", Hue::Green}});
+            }),
             "f.json: /Kind: one of Red, Green (found \"Blue\")");
   // Every field but "Typo" has been asked for; comments ("//...") are allowed.
-  EXPECT_EQ(ErrorOf([&] { r.RejectUnknownFields(); }).rfind("f.json: /Typo: a known field (\"Typo\" is not one", 0), 0u);
+  EXPECT_EQ(ErrorOf([&] { r.RejectUnknownFields(); }).rfind("f.json: /Typo: a known field (\"Typo\" is not one", 0),
+            0u);
   (void)r.Has("Typo");
   EXPECT_NO_THROW(r.RejectUnknownFields());
 }

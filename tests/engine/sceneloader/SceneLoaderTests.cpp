@@ -36,9 +36,10 @@ struct Gate {
     Open = true;
     Changed.notify_all();
   }
+  // Cancellation is a flag the preload polls, so the wait wakes now and then to look at it.
   void Wait(const SceneLoadContext& ctx) {
     std::unique_lock lock(Mutex);
-    Changed.wait(lock, [&] { return Open || ctx.IsCancelled(); });
+    while (!Open && !ctx.IsCancelled()) Changed.wait_for(lock, std::chrono::milliseconds(1));
   }
 };
 
@@ -66,19 +67,18 @@ protected:
 TEST_F(SceneLoaderTest, ProgressWaitsAtNinetyPercentUntilActivationIsAllowed) {
   Gate gate;
   std::thread::id preloadThread, buildThread;
-  SceneLoader::Register("Game", SceneDefinition{
-      [&](SceneLoadContext& ctx) {
-        preloadThread = std::this_thread::get_id();
-        ctx.ReportProgress(0.5f);
-        gate.Wait(ctx);
-        ctx.Data = std::string("decoded clips");
-        ctx.ReportProgress(1);
-      },
-      [&](World& w, SceneLoadContext& ctx) {
-        EXPECT_EQ(std::any_cast<std::string>(ctx.Data), "decoded clips");
-        buildThread = std::this_thread::get_id();
-        w.Create("manager").AddComponent<Probe>("game");
-      }});
+  SceneLoader::Register("Game", SceneDefinition{[&](SceneLoadContext& ctx) {
+                                                  preloadThread = std::this_thread::get_id();
+                                                  ctx.ReportProgress(0.5f);
+                                                  gate.Wait(ctx);
+                                                  ctx.Data = std::string("decoded clips");
+                                                  ctx.ReportProgress(1);
+                                                },
+                                                [&](World& w, SceneLoadContext& ctx) {
+                                                  EXPECT_EQ(std::any_cast<std::string>(ctx.Data), "decoded clips");
+                                                  buildThread = std::this_thread::get_id();
+                                                  w.Create("manager").AddComponent<Probe>("game");
+                                                }});
   world.Create("loading screen").AddComponent<Probe>("boot");
   auto& kept = world.Create("app manager");
   kept.AddComponent<Probe>("kept");
@@ -122,8 +122,8 @@ TEST_F(SceneLoaderTest, ProgressWaitsAtNinetyPercentUntilActivationIsAllowed) {
 TEST_F(SceneLoaderTest, LoadsActivateInTheOrderAskedOnePerStep) {
   Gate slow;
   std::vector<std::string> built;
-  SceneLoader::Register("A", {[&](SceneLoadContext& ctx) { slow.Wait(ctx); },
-                              [&](World&, SceneLoadContext&) { built.push_back("A"); }});
+  SceneLoader::Register(
+      "A", {[&](SceneLoadContext& ctx) { slow.Wait(ctx); }, [&](World&, SceneLoadContext&) { built.push_back("A"); }});
   SceneLoader::Register("B", {nullptr, [&](World&, SceneLoadContext&) { built.push_back("B"); }});
   auto a = SceneLoader::LoadSceneAsync("A");
   auto b = SceneLoader::LoadSceneAsync("B");

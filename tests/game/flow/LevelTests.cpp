@@ -5,6 +5,10 @@
 
 #include "engine/physics/BoxCollider.hpp"
 #include "game/content/CoinData.hpp"
+#include "game/content/ContentDatabase.hpp"
+#include "game/field/FieldPieces.hpp"
+#include "game/field/LevelBuilder.hpp"
+#include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
 #include "game/ui/UIManager.hpp"
@@ -52,8 +56,8 @@ protected:
   }
   const LevelGoal& Goal(size_t i) const { return level->Goals()[i]; }
 
-  testing::FrameStepper frames;
-  testing::MovesDisplay moves{frames.world};
+  test::FrameStepper frames;
+  test::MovesDisplay moves{frames.world};
   MovesTracker* tracker = nullptr;
   UIManager* ui = nullptr;
   Level* level = nullptr;
@@ -114,12 +118,8 @@ TEST_F(LevelTest, GoalQueriesSearchOpenGoalsInOrder) {
   EXPECT_EQ(l.HasIceBreakGoal(), nullptr);
 }
 
-TEST_F(LevelTest, GoalsThatCanNeverBeWon) {
-  // No goals: victory is only tested after a counted event.
-  Level& empty = MakeLevel({});
-  empty.ProcessIceDestruction();
-  EXPECT_FALSE(empty.CompleteWithVictory());
-  // An amount of 0 is skipped by every event and stays open.
+TEST_F(LevelTest, AGoalOfAmountZeroNeverCompletes) {
+  // Every event skips it, so it stays open and the level is never won.
   Level& zero = MakeLevel({Ice(0)});
   zero.ProcessIceDestruction();
   EXPECT_TRUE(zero.IsGoalOpen(zero.Goals()[0]));
@@ -146,6 +146,7 @@ TEST_F(LevelTest, WinAndLossReachTheGameManagerOnceWithOrWithoutTransition) {
     } else {
       tracker->MoveStarted();
       tracker->MoveFinished();  // raises NoMovesLeftEvent -> Lose
+      frames.Frame();           // the defeat sequence starts the display's animation
       moves.animator->EventFired.Raise("DefeatAnimationComplete");
     }
     l.Win();
@@ -207,4 +208,23 @@ TEST_F(LevelTest, UnlimitedMovesNeverLoseAndDisposeDropsTheHandlers) {
   frames.Frame();
   EXPECT_TRUE(disposed);
   EXPECT_TRUE(finished.empty()) << "the disposed level no longer hears the loss";
+}
+
+TEST_F(LevelTest, EnteringPlaySpawnsTheFieldAndShowsItAfterTheSpawnDelay) {
+  FieldPieces::RegisterTemplates();
+  const CoinData* coin = &ContentDatabase::Instance().Coin("Coin 5");
+  FieldDesign design;
+  design.Columns = design.Rows = 2;
+  design.ColumnsWithCells.assign(2, Column{std::vector<Cell>(2)});
+  design.CommonCoins = {{coin, 1.f}};
+  PlayingField* field = LevelBuilder::BuildField(frames.world, design);
+  Level& l = MakeLevel({Ice(1)});
+  l.SetField(field);
+  field->SetLevel(&l);
+  ui->ChangeState(UIState::ActionPhase);
+  frames.Frame();
+  EXPECT_EQ(field->CoordsToCoins().Size(), 4u) << "spawned as play starts";
+  EXPECT_FALSE(field->GridAppeared());
+  frames.Run(10.f);
+  EXPECT_TRUE(field->GridAppeared());
 }

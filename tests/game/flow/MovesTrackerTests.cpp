@@ -25,8 +25,8 @@ protected:
     tracker->MoveFinished();
   }
 
-  testing::FrameStepper frames;
-  testing::MovesDisplay moves{frames.world};
+  test::FrameStepper frames;
+  test::MovesDisplay moves{frames.world};
   MovesTracker* tracker = nullptr;
   Subscription losses;
   int lost = 0;

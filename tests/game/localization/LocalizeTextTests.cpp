@@ -31,7 +31,7 @@ protected:
     return c;
   }
 
-  testing::FrameStepper frames;
+  test::FrameStepper frames;
   Localization& loc = Localization::Get();
 };
 

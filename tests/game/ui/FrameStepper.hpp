@@ -1,13 +1,15 @@
 #pragma once
+#include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/World.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
 
-namespace mf::testing {
+namespace mf::test {
 
 // A world stepped by hand in the frame order of the game (clocks, starts, updates, tasks,
-// tweens, late updates, destruction) with a fixed step; every run starts from zero.
+// tweens, late updates, animation players, destruction) with a fixed step; every run
+// starts from zero.
 class FrameStepper {
 public:
   FrameStepper() { Reset(); }
@@ -20,6 +22,7 @@ public:
     Scheduler::Get().Step();
     TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
     world.RunLateUpdates();
+    AnimationSystem::Get().Step(Time::DeltaTime());
     world.FlushDestroyed();
   }
   // Frames until at least `seconds` have passed.
@@ -37,4 +40,4 @@ private:
   }
 };
 
-}  // namespace mf::testing
+}  // namespace mf::test

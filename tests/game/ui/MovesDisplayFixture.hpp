@@ -12,7 +12,7 @@
 #include "game/ui/MovesLeftTextHolder.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 
-namespace mf::testing {
+namespace mf::test {
 
 // A complete moves display: number label, title, content opacity, low-moves back (threshold
 // 3), unlimited icon, defeat animator, and the colour table (3 red, 10 yellow, 100 white).
@@ -78,4 +78,4 @@ struct MovesDisplay {
   Image* icon = nullptr;
 };
 
-}  // namespace mf::testing
+}  // namespace mf::test

@@ -8,8 +8,14 @@
 #include "engine/ui/Label.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
+#include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
+#include "game/content/SettingsFacade.hpp"
+#include "game/content/SpriteData.hpp"
+#include "game/content/TemplatesCollection.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
+#include "game/ui/ProceduralSprites.hpp"
+#include "game/ui/UISpriteResolver.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
 #include "game/ui/UIGoals.hpp"
@@ -24,15 +30,14 @@ LevelGoal Evolution(const CoinData* target, int amount) {
   return {.Type = GoalType::Evolution, .EvolutionTarget = target, .CoinAmount = amount};
 }
 
-// A coin kind read from JSON on top of the shipped content.
+// A shipped coin kind with the goal colours and denomination the tests look for.
 const CoinData& TestCoin(ContentDatabase& db) {
-  db.AddDocument("coins/Goal Test 8", {{"Type", "Mergeable"},
-                                        {"Template", db.Declared().Templates().at(0)},
-                                        {"Denomination", 8},
-                                        {"NeededForEvolution", 3},
-                                        {"DenominationColorForGoal", {0.1, 0.2, 0.3, 1.0}},
-                                        {"GoalSpriteColor", {0.5, 0.6, 0.7, 1.0}},
-                                        {"GoalTrailColor", {0.9, 0.1, 0.1, 1.0}}});
+  nlohmann::json coin = db.Document("coins/Coin 5");
+  coin["Denomination"] = 8;
+  coin["DenominationColorForGoal"] = {0.1, 0.2, 0.3, 1.0};
+  coin["GoalSpriteColor"] = {0.5, 0.6, 0.7, 1.0};
+  coin["GoalTrailColor"] = {0.9, 0.1, 0.1, 1.0};
+  db.AddDocument("coins/Goal Test 8", coin);
   return db.Coin("Goal Test 8");
 }
 }  // namespace
@@ -45,7 +50,7 @@ protected:
     GameObject& root = frames.world.Create("goals");
     panel = &root.AddComponent<UIGoals>();
     panel->SetHideDelay(0.f);
-    panel->SetBounceConfiguration(testing::MovesDisplay::Bounce());
+    panel->SetBounceConfiguration(test::MovesDisplay::Bounce());
     std::vector<ObjectRef<UIGoalEntry>> rows;
     for (int i = 0; i < 4; ++i) {
       GameObject& row = frames.world.Create("row", &root.GetTransform());
@@ -77,7 +82,7 @@ protected:
   }
   UIGoalEntry& Row(const LevelGoal& goal) { return *panel->EntryOf(goal); }
 
-  testing::FrameStepper frames;
+  test::FrameStepper frames;
   UIGoals* panel = nullptr;
   Level* level = nullptr;
 };
@@ -176,6 +181,17 @@ TEST_F(UIGoalsTest, TrailsColourThemselvesAndTheirChildren) {
   }
   EXPECT_EQ(shared->GetColor(), glm::vec4(1.f));
 
+  // The shipped trail, coloured through the field's hook, head and glints alike.
+  UIGoals::InstallTrailHooks();
+  GameObject* shipped = frames.world.Instantiate(GoalTrailVfx::TemplateName, nullptr, glm::vec3(0.f));
+  ASSERT_NE(shipped, nullptr);
+  GoalTrailHooks::ColorTrail(*shipped, goal);
+  for (auto* t : shipped->GetComponentsInChildren<GoalTrailVfx>())
+    EXPECT_EQ(t->Emitter()->StartColor, coin.GoalTrailColor()) << t->Owner().Name();
+  EXPECT_EQ(shipped->GetComponent<MeshRenderer>()->GetMaterial()->GetColor(), coin.GoalTrailColor());
+  GoalTrailHooks::ColorTrail = {};
+  GoalTrailHooks::LaunchIcon = {};
+
   GameObject& iconGo = frames.world.Create("icon");
   auto& image = iconGo.AddComponent<Image>();
   auto& icon = iconGo.AddComponent<UIGoalInWorldIcon>();
@@ -184,4 +200,20 @@ TEST_F(UIGoalsTest, TrailsColourThemselvesAndTheirChildren) {
   EXPECT_EQ(image.GetColor(), glm::vec4(1.f));
   icon.Initialize(goal);
   EXPECT_EQ(image.GetColor(), coin.GoalSpriteColor());
+}
+
+TEST(ProceduralSprites, EveryShippedGoalPictureIsPainted) {
+  ContentDatabase& db = ContentDatabase::Instance();
+  std::vector<const SpriteData*> pictures;
+  const TemplatesCollection& templates = SettingsFacade::Instance()->TemplatesCollection();
+  pictures = {templates.IceGoalSprite(), templates.LockedGoalSprite(), templates.BarrelGoalSprite()};
+  for (const std::string& id : db.Ids("coins")) pictures.push_back(db.Coin(id).GoalSprite());
+  for (const SpriteData* data : pictures) {
+    ASSERT_NE(data, nullptr);
+    if (!data->IsProcedural()) continue;
+    EXPECT_TRUE(ProceduralSprites::Has(data->Procedural())) << data->Id();
+    Sprite sprite = UISpriteResolver::Resolve(data);
+    ASSERT_TRUE(sprite.Texture) << data->Id();
+    EXPECT_EQ(sprite.Name, data->Procedural());
+  }
 }

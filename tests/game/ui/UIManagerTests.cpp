@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "game/ui/UIManager.hpp"
 
 using namespace mf;
@@ -162,4 +164,32 @@ TEST_F(UIManagerTest, ValidationTitlesEntriesAfterTheirState) {
   m.ValidateViews();
   EXPECT_EQ(m.StateViews()[0].title, "ActionPhase");
   EXPECT_EQ(m.StateViews()[1].title, "LoadingScreen");
+}
+
+TEST_F(UIManagerTest, CameraProjectionFollowsTheState) {
+  auto& camera = world.Create("camera").AddComponent<Camera>();
+  auto& m = Manager({});
+  m.Init();
+  EXPECT_EQ(camera.Mode, Projection::Perspective);
+  const std::pair<UIState, Projection> steps[] = {{UIState::ActionPhase, Projection::Orthographic},
+                                                  {UIState::LoadingScreen, Projection::Orthographic},
+                                                  {UIState::Start, Projection::Perspective},
+                                                  {UIState::LoadingScreen, Projection::Perspective},
+                                                  {UIState::Finish, Projection::Orthographic},
+                                                  {UIState::Lose, Projection::Orthographic}};
+  for (auto [state, projection] : steps) {
+    m.ChangeState(state);
+    EXPECT_EQ(camera.Mode, projection) << UIStateName(state);
+  }
+}
+
+TEST_F(UIManagerTest, SwitchUIVisibilityTogglesTheMenuOpacity) {
+  auto& group = world.Create("menu").AddComponent<CanvasGroup>();
+  auto& m = Manager({});
+  m.SetMainMenuCanvasGroup(&group);
+  group.SetAlpha(0.3f);
+  m.SwitchUIVisibility();
+  EXPECT_FLOAT_EQ(group.Alpha(), 0.7f);
+  m.SwitchUIVisibility();
+  EXPECT_FLOAT_EQ(group.Alpha(), 0.3f);
 }

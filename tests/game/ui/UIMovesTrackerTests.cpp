@@ -5,11 +5,11 @@
 #include "tests/game/ui/MovesDisplayFixture.hpp"
 
 using namespace mf;
-using testing::MovesDisplay;
+using test::MovesDisplay;
 
 class UIMovesTrackerTest : public ::testing::Test {
 protected:
-  testing::FrameStepper frames;
+  test::FrameStepper frames;
   MovesDisplay moves{frames.world};
   UIMovesTracker& display = *moves.display;
 

@@ -1,0 +1,129 @@
+#include <epoxy/gl.h>
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/MainLoop.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UIFrameHooks.hpp"
+#include "engine/ui/UIRenderer.hpp"
+#include "engine/ui/UISystem.hpp"
+
+using namespace mf;
+
+namespace {
+
+struct Frame {
+  int Width = 0, Height = 0;
+  std::vector<uint8_t> Rgba;  // bottom row first, as GL reads it
+  glm::ivec3 At(int x, int yFromTop) const {
+    size_t i = (static_cast<size_t>(Height - 1 - yFromTop) * static_cast<size_t>(Width) + static_cast<size_t>(x)) * 4;
+    return {Rgba[i], Rgba[i + 1], Rgba[i + 2]};
+  }
+};
+
+bool Close(glm::ivec3 a, glm::ivec3 b, int tolerance = 6) {
+  return glm::all(glm::lessThanEqual(glm::abs(a - b), glm::ivec3(tolerance)));
+}
+
+class UiWindowTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run (make test does)";
+    MainLoop::ClearHooks();
+    UISystem::Get().Reset();
+    Time::Reset();
+  }
+  void TearDown() override {
+    MainLoop::Close();
+    UIFrameHooks::Uninstall();
+    MainLoop::ClearHooks();
+    world.Clear();
+    UISystem::Get().Reset();
+  }
+  World world;
+};
+
+}  // namespace
+
+TEST_F(UiWindowTest, DrawsRoundedImageLabelAndOverlayToTheScreen) {
+  GameObject& canvasObject = world.Create("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  // 600 x 400 units at the centre: 300 x 200 pixels at the default 540 x 960 window.
+  GameObject& card = world.Create("Card", &canvasObject.GetTransform());
+  RectTransform::Of(card).SetSizeDelta({600, 400});
+  auto& image = card.AddComponent<Image>();
+  image.SetColor({1.f, 0.5f, 0.f, 1.f});
+  image.SetSprite(Sprite::RoundedRect(120));
+  GameObject& title = world.Create("Title", &card.GetTransform());
+  RectTransform::Of(title).SetSizeDelta({600, 120});
+  RectTransform::Of(title).SetAnchoredPosition({0, 100});
+  auto& label = title.AddComponent<Label>();
+  label.SetText("Mintfall 128");
+  label.SetFontSize(80);
+
+  UIFrameHooks::Install();
+  int overlayCalls = 0;
+  Subscription overlay = UIRenderer::Get().Overlay.Subscribe([&] {
+    ++overlayCalls;
+    ImGui::SetNextWindowPos(ImVec2(10, 10));
+    ImGui::SetNextWindowSize(ImVec2(120, 60));
+    ImGui::Begin("Cheats");
+    ImGui::Text("panel");
+    ImGui::End();
+  });
+  Frame frame;
+  MainLoop::AddHook(
+      FrameStage::RenderOverlay,
+      [&](const FrameInfo& info) {
+        if (!info.LastFrame) return;
+        frame.Width = info.DrawableWidth;
+        frame.Height = info.DrawableHeight;
+        frame.Rgba.resize(static_cast<size_t>(frame.Width * frame.Height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, frame.Width, frame.Height, GL_RGBA, GL_UNSIGNED_BYTE, frame.Rgba.data());
+      },
+      UIFrameHooks::FrameEndOrder + 1);
+
+  LoopOptions options;
+  options.MaxFrames = 3;
+  options.Vsync = false;
+  ASSERT_TRUE(MainLoop::Open(options));
+  ASSERT_TRUE(UIRenderer::Get().IsReady());
+  while (MainLoop::RunFrame()) {
+  }
+  ASSERT_EQ(frame.Width, 540);
+  ASSERT_EQ(frame.Height, 960);
+  EXPECT_EQ(overlayCalls, 3);
+
+  const glm::ivec3 orange{255, 128, 0}, black{0, 0, 0};
+  // The card spans x 120..420, y 380..580 on the screen.
+  EXPECT_TRUE(Close(frame.At(270, 560), orange)) << "inside the card, below the title";
+  EXPECT_TRUE(Close(frame.At(125, 480), orange)) << "the straight part of the left edge";
+  EXPECT_TRUE(Close(frame.At(122, 382), black)) << "the rounded corner leaves the background";
+  EXPECT_TRUE(Close(frame.At(60, 900), black)) << "outside the card";
+
+  // The title's glyphs: light ink over orange inside the label's band (y 400..460).
+  std::set<int> shades;
+  int light = 0;
+  for (int y = 400; y < 460; ++y)
+    for (int x = 130; x < 410; ++x) {
+      glm::ivec3 c = frame.At(x, y);
+      shades.insert(c.r * 65536 + c.g * 256 + c.b);
+      if (c.g > 200 && c.b > 200) ++light;
+    }
+  EXPECT_GT(shades.size(), 10u) << "anti-aliased text, not a flat fill";
+  EXPECT_GT(light, 200) << "white glyphs were drawn";
+
+  glm::ivec3 panel = frame.At(60, 40);
+  EXPECT_FALSE(Close(panel, black)) << "the overlay's ImGui window is drawn";
+}

@@ -1,0 +1,411 @@
+// Writes the game's sound clips and music loops as 22050 Hz mono 16-bit WAV files:
+//   gen_audio <folder>
+// The recipes are code so a sound can be tuned and regenerated; the output is deterministic.
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tools/gen_audio/SoundBuffer.hpp"
+
+using namespace mf;
+
+namespace {
+
+// [SECTION] Small pieces
+
+// Two coins touching: a bright inharmonic ping over a tiny tick.
+SoundBuffer CoinClick(double hz, uint32_t seed) {
+  SoundBuffer out(0.14);
+  const double ratios[] = {1.0, 1.47, 2.09};
+  const double gains[] = {1.0, 0.55, 0.3};
+  for (int p = 0; p < 3; ++p)
+    out.Mix(Sweep([=](double) { return hz * ratios[p]; }, 0.14, 0.035 / (1 + p * 0.5)), 0,
+            static_cast<float>(gains[p]));
+  out.Mix(NoiseBurst(0.01, 0.002, 3000, 9000, seed), 0, 0.6f);
+  return out;
+}
+
+// Glass fragments: short high bells scattered over a span.
+void Tinkles(SoundBuffer& out, double from, double span, int count, uint32_t seed, float gain) {
+  Noise n(seed);
+  for (int i = 0; i < count; ++i) {
+    double at = from + span * (static_cast<double>(i) / count) + n.Range(0, span / count);
+    out.Mix(Bell(n.Range(2200, 5200), 0.25, 0.7f), at, gain * static_cast<float>(n.Range(0.4, 1.0)));
+  }
+}
+
+// Dry cracks: a run of sharp band-limited clicks.
+void Cracks(SoundBuffer& out, double from, double span, int count, double low, double high, uint32_t seed, float gain) {
+  Noise n(seed);
+  for (int i = 0; i < count; ++i) {
+    double at = from + n.Range(0, span);
+    out.Mix(NoiseBurst(0.04, n.Range(0.004, 0.012), low, high, seed * 31 + static_cast<uint32_t>(i)), at,
+            gain * static_cast<float>(n.Range(0.5, 1.0)));
+  }
+}
+
+SoundBuffer Thump(double fromHz, double toHz, double seconds, double decay) {
+  return Sweep([=](double t) { return toHz + (fromHz - toHz) * std::exp(-t / 0.04); }, seconds, decay);
+}
+
+// [SECTION] Effects
+
+SoundBuffer Tap() {
+  SoundBuffer out(0.12);
+  out.Mix(Thump(620, 400, 0.12, 0.03), 0);
+  out.Mix(Sweep([](double) { return 1240.0; }, 0.12, 0.012), 0, 0.25f);
+  return out;
+}
+
+SoundBuffer ButtonClick() {
+  SoundBuffer out(0.06);
+  out.Mix(Sweep([](double) { return 1600.0; }, 0.06, 0.012), 0);
+  out.Mix(NoiseBurst(0.01, 0.0015, 3500, 9000, 7), 0, 0.4f);
+  return out;
+}
+
+SoundBuffer EvolveChime() {
+  SoundBuffer out(1.1);
+  const int notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7: rising
+  for (int i = 0; i < 4; ++i) out.Mix(Bell(MidiToHz(notes[i]), 0.8, 0.45f), 0.06 * i, 0.7f + 0.1f * i);
+  out.Reverb(0.2f, 0.6f);
+  return out;
+}
+
+SoundBuffer Merge() {
+  SoundBuffer out(0.55);
+  out.Mix(Sweep([](double t) { return 300 + 500 * std::min(1.0, t / 0.12); }, 0.3, 0.08), 0, 0.8f);
+  out.Mix(Bell(MidiToHz(79), 0.45, 0.4f), 0.1, 0.6f);  // G5 lands on top
+  out.Reverb(0.15f, 0.5f);
+  return out;
+}
+
+SoundBuffer GoalComplete() {
+  SoundBuffer out(1.0);
+  out.Mix(Bell(MidiToHz(81), 0.8, 0.5f), 0, 0.8f);      // A5
+  out.Mix(Bell(MidiToHz(88), 0.85, 0.5f), 0.09, 0.9f);  // E6
+  out.Mix(Bell(MidiToHz(96), 0.6, 0.3f), 0.16, 0.25f);  // C7 shimmer
+  out.Reverb(0.25f, 0.65f);
+  return out;
+}
+
+SoundBuffer IceCrack() {
+  SoundBuffer out(0.32);
+  Cracks(out, 0, 0.14, 8, 2000, 6000, 11, 0.8f);
+  out.Mix(Bell(2800, 0.25, 0.6f), 0.02, 0.3f);
+  return out;
+}
+
+SoundBuffer IceBreak() {
+  SoundBuffer out(0.75);
+  out.Mix(NoiseBurst(0.5, 0.09, 1200, 8000, 21), 0, 0.9f);
+  Cracks(out, 0, 0.08, 6, 1500, 5000, 22, 0.6f);
+  Tinkles(out, 0.04, 0.4, 12, 23, 0.5f);
+  out.Reverb(0.15f, 0.5f);
+  return out;
+}
+
+SoundBuffer LockBreak() {
+  SoundBuffer out(0.65);
+  const double partials[] = {520, 1210, 1830, 2650};
+  for (int i = 0; i < 4; ++i)
+    out.Mix(Sweep([=](double) { return partials[i]; }, 0.6, 0.18 / (1 + i * 0.6)), 0, 0.6f / (1 + i * 0.4f));
+  out.Mix(NoiseBurst(0.08, 0.015, 200, 2500, 31), 0, 0.7f);
+  out.Mix(Bell(1900, 0.4, 0.6f), 0.08, 0.35f);  // the shackle's second clink
+  return out;
+}
+
+SoundBuffer BarrelBreak() {
+  SoundBuffer out(0.5);
+  out.Mix(Thump(130, 70, 0.4, 0.12), 0, 0.9f);
+  out.Mix(NoiseBurst(0.2, 0.05, 300, 1200, 41), 0, 0.6f);
+  Cracks(out, 0.01, 0.15, 5, 800, 3000, 42, 0.45f);
+  return out;
+}
+
+SoundBuffer WoodBreak() {
+  SoundBuffer out(0.45);
+  out.Mix(Thump(170, 110, 0.3, 0.07), 0, 0.6f);
+  Cracks(out, 0, 0.2, 6, 1000, 3200, 51, 0.8f);
+  return out;
+}
+
+SoundBuffer CrystalEscape() {
+  SoundBuffer out(1.0);
+  const int run[] = {81, 84, 86, 88, 91, 93, 96, 98};  // A major pentatonic, upwards
+  for (int i = 0; i < 8; ++i) out.Mix(Bell(MidiToHz(run[i]), 0.45, 0.6f), 0.045 * i, 0.35f + 0.05f * i);
+  SoundBuffer air = NoiseBurst(0.6, 0.25, 4000, 9000, 61);
+  out.Mix(air, 0, 0.12f);
+  out.Reverb(0.3f, 0.7f);
+  return out;
+}
+
+SoundBuffer HammerHit() {
+  SoundBuffer out(0.7);
+  out.Mix(Thump(95, 45, 0.5, 0.16), 0, 1.0f);
+  out.Mix(NoiseBurst(0.06, 0.01, 400, 5000, 71), 0, 0.7f);
+  out.Mix(Sweep([](double) { return 700.0; }, 0.6, 0.12), 0, 0.25f);
+  out.Mix(Sweep([](double) { return 1650.0; }, 0.6, 0.07), 0, 0.15f);
+  return out;
+}
+
+SoundBuffer BoosterCoin() {
+  SoundBuffer out(0.8);
+  out.Mix(Bell(MidiToHz(88), 0.15, 0.6f), 0, 0.5f);     // grace note E6
+  out.Mix(Bell(MidiToHz(95), 0.65, 0.6f), 0.06, 0.9f);  // B6
+  out.Mix(Bell(MidiToHz(100), 0.5, 0.4f), 0.06, 0.3f);  // E7 on top
+  out.Reverb(0.2f, 0.6f);
+  return out;
+}
+
+SoundBuffer MergeAllWhoosh() {
+  const double seconds = 0.95;
+  SoundBuffer noise = NoiseBurst(seconds, 100, 20, 10000, 81);
+  SoundBuffer out(seconds);
+  // A band-pass whose centre rises and falls, under a swell.
+  double low = 0, band = 0;
+  for (size_t i = 0; i < out.Size(); ++i) {
+    double t = static_cast<double>(i) / SoundBuffer::Rate;
+    double x = t / seconds;
+    double centre = 300 + 2700 * std::sin(M_PI * std::min(1.0, x * 1.2));
+    double f = 2 * std::sin(M_PI * centre / SoundBuffer::Rate);
+    double high = noise[i] - low - 0.6 * band;
+    band += f * high;
+    low += f * band;
+    double swell = std::sin(M_PI * x);
+    out[i] = static_cast<float>(band * swell * swell);
+  }
+  Tinkles(out, 0.6, 0.25, 5, 82, 0.25f);
+  return out;
+}
+
+SoundBuffer VictoryJingle() {
+  SoundBuffer out(2.2);
+  const double step = 0.16;
+  const int run[] = {72, 76, 79, 84};  // C5 E5 G5 C6
+  for (int i = 0; i < 4; ++i) {
+    out.Mix(Bell(MidiToHz(run[i]), 0.6, 0.45f), step * i, 0.7f);
+    out.Mix(Pluck(MidiToHz(run[i] - 12), 0.5, 90 + static_cast<uint32_t>(i), 0.4f), step * i, 0.35f);
+  }
+  const int chord[] = {72, 76, 79, 84};
+  for (int i = 0; i < 4; ++i) {
+    out.Mix(Bell(MidiToHz(chord[i]), 1.4, 0.4f), step * 4.5, 0.45f);
+    out.Mix(Pad(MidiToHz(chord[i] - 12), 0.8, 0.05, 0.6), step * 4.5, 0.18f);
+  }
+  out.Reverb(0.25f, 0.7f);
+  return out;
+}
+
+SoundBuffer DefeatSting() {
+  SoundBuffer out(1.7);
+  const int notes[] = {67, 63, 60};  // G4 Eb4 C4: down into minor
+  const double starts[] = {0, 0.28, 0.56};
+  const double lengths[] = {0.25, 0.25, 0.7};
+  for (int i = 0; i < 3; ++i) {
+    out.Mix(Pad(MidiToHz(notes[i]), lengths[i], 0.02, 0.35), starts[i], 0.5f);
+    out.Mix(Pluck(MidiToHz(notes[i] - 12), 0.6, 100 + static_cast<uint32_t>(i), 0.6f), starts[i], 0.4f);
+  }
+  out.LowPass(2500);
+  out.Reverb(0.25f, 0.6f);
+  return out;
+}
+
+// [SECTION] Music
+
+struct Note {
+  double Beat;
+  int Midi;
+  double Beats;
+};
+
+struct Song {
+  double Bpm;
+  std::vector<std::vector<int>> Chords;  // one bar of four beats each, close voicing around C4
+  std::vector<Note> Melody;
+  int ArpPerBeat;
+  std::vector<int> ArpPattern;  // indices into the chord tones plus the root an octave up
+  bool WalkingBass;
+  bool PluckMelody;
+  float PadGain, ArpGain, BassGain, MelodyGain;
+  uint32_t Seed;
+};
+
+// A round, soft bass note: a sine with a touch of its octave.
+SoundBuffer Bass(double hz, double seconds) {
+  SoundBuffer out(seconds);
+  out.Mix(Sweep([=](double) { return hz; }, seconds, seconds * 0.45), 0);
+  out.Mix(Sweep([=](double) { return 2 * hz; }, seconds, seconds * 0.2), 0, 0.3f);
+  return out;
+}
+
+// Every note wraps over the loop's end, and the reverb runs round it, so the last sample
+// flows into the first.
+SoundBuffer RenderSong(const Song& song) {
+  const double beat = 60.0 / song.Bpm;
+  SoundBuffer out(beat * 4 * static_cast<double>(song.Chords.size()));
+  Noise feel(song.Seed);
+  for (size_t bar = 0; bar < song.Chords.size(); ++bar) {
+    const auto& chord = song.Chords[bar];
+    const double start = beat * 4 * static_cast<double>(bar);
+    for (int tone : chord) out.Mix(Pad(MidiToHz(tone), beat * 4, 0.35, 0.9), start, song.PadGain, true);
+    const int root = chord[0] - 24;
+    for (int b = 0; b < 4; ++b) {
+      if (!song.WalkingBass && b % 2 == 1) continue;
+      int note = song.WalkingBass && b % 2 == 1 ? root + 7 : root;
+      out.Mix(Bass(MidiToHz(note), beat * 2), start + beat * b, song.BassGain * (b == 0 ? 1.f : 0.8f), true);
+    }
+    std::vector<int> tones = chord;
+    tones.push_back(chord[0] + 12);
+    const int steps = 4 * song.ArpPerBeat;
+    for (int s = 0; s < steps; ++s) {
+      int tone =
+          tones[static_cast<size_t>(song.ArpPattern[static_cast<size_t>(s) % song.ArpPattern.size()]) % tones.size()];
+      float accent = (s % song.ArpPerBeat == 0 ? 1.f : 0.75f) * static_cast<float>(feel.Range(0.85, 1.0));
+      out.Mix(Pluck(MidiToHz(tone + 12), 1.2, song.Seed * 7 + static_cast<uint32_t>(bar * 64 + s), 0.45f),
+              start + beat * s / song.ArpPerBeat, song.ArpGain * accent, true);
+    }
+  }
+  for (const Note& n : song.Melody) {
+    double seconds = n.Beats * beat;
+    SoundBuffer voice =
+        song.PluckMelody ? Pluck(MidiToHz(n.Midi), seconds + 1.0, song.Seed + static_cast<uint32_t>(n.Beat * 10), 0.2f)
+                         : Bell(MidiToHz(n.Midi), std::max(1.2, seconds * 1.6), 0.3f);
+    out.Mix(voice, n.Beat * beat, song.MelodyGain, true);
+  }
+  out.LowPass(5000, true);  // keeps the plucks' picks soft
+  out.HighPass(30, true);
+  out.Reverb(0.28f, 0.75f, true);
+  out.Normalize(0.5f);  // music sits under the effects
+  return out;
+}
+
+Song Meadow() {
+  return Song{
+      84,
+      {{60, 64, 67}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {60, 64, 67}, {52, 55, 59}, {53, 57, 60}, {55, 59, 62}},
+      {{0, 76, 2},      {2, 74, 1},  {3, 72, 1},  {4, 76, 1.5}, {5.5, 72, 0.5}, {6, 69, 2},  {8, 69, 1},  {9, 72, 1},
+       {10, 77, 2},     {12, 76, 1}, {13, 74, 1}, {14, 71, 2},  {16, 79, 2},    {18, 76, 1}, {19, 72, 1}, {20, 71, 1.5},
+       {21.5, 76, 0.5}, {22, 79, 2}, {24, 81, 1}, {25, 79, 1},  {26, 77, 1},    {27, 76, 1}, {28, 74, 2}, {30, 71, 1}},
+      2,
+      {0, 1, 2, 3, 2, 1, 2, 1},
+      false,
+      false,
+      0.09f,
+      0.16f,
+      0.3f,
+      0.3f,
+      1};
+}
+
+Song Breeze() {
+  return Song{
+      96,
+      {{53, 57, 60}, {50, 53, 57}, {58, 62, 65}, {60, 64, 67}, {53, 57, 60}, {57, 60, 64}, {58, 62, 65}, {60, 64, 67}},
+      {{0, 72, 1},  {1, 77, 1},  {2, 81, 2},  {4, 79, 1},  {5, 77, 1},  {6, 74, 2},  {8, 77, 1.5}, {9.5, 74, 0.5},
+       {10, 70, 2}, {12, 72, 1}, {13, 76, 1}, {14, 79, 2}, {16, 81, 1}, {17, 84, 1}, {18, 81, 2},  {20, 79, 1},
+       {21, 76, 1}, {22, 72, 2}, {24, 74, 1}, {25, 77, 1}, {26, 82, 2}, {28, 79, 2}, {30, 76, 2}},
+      4,
+      {0, 1, 2, 1, 3, 1, 2, 1},
+      true,
+      true,
+      0.07f,
+      0.1f,
+      0.26f,
+      0.3f,
+      2};
+}
+
+Song Twilight() {
+  return Song{
+      72,
+      {{57, 60, 64}, {53, 57, 60}, {60, 64, 67}, {55, 59, 62}, {57, 60, 64}, {53, 57, 60}, {55, 59, 62}, {52, 56, 59}},
+      {{0, 76, 2},
+       {2, 72, 2},
+       {4, 69, 3},
+       {7, 72, 1},
+       {8, 76, 2},
+       {10, 79, 2},
+       {12, 74, 3},
+       {15, 71, 1},
+       {16, 81, 2},
+       {18, 79, 1},
+       {19, 76, 1},
+       {20, 77, 2},
+       {22, 76, 1},
+       {23, 72, 1},
+       {24, 74, 2},
+       {26, 71, 2},
+       {28, 68, 2},
+       {30, 71, 2}},
+      2,
+      {0, 2, 1, 3, 0, 2, 1, 2},
+      false,
+      false,
+      0.1f,
+      0.12f,
+      0.3f,
+      0.32f,
+      3};
+}
+
+struct Recipe {
+  const char* Name;
+  std::function<SoundBuffer()> Make;
+  float Peak;
+  bool Loop;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: gen_audio FOLDER\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::vector<Recipe> recipes = {
+      {"coin_stack_1", [] { return CoinClick(3100, 1); }, 0.7f, false},
+      {"coin_stack_2", [] { return CoinClick(3400, 2); }, 0.7f, false},
+      {"coin_stack_3", [] { return CoinClick(3750, 3); }, 0.7f, false},
+      {"coin_stack_4", [] { return CoinClick(2900, 4); }, 0.7f, false},
+      {"tap", Tap, 0.7f, false},
+      {"evolve_chime", EvolveChime, 0.8f, false},
+      {"merge", Merge, 0.8f, false},
+      {"goal_complete", GoalComplete, 0.8f, false},
+      {"ice_crack", IceCrack, 0.75f, false},
+      {"ice_break", IceBreak, 0.8f, false},
+      {"lock_break", LockBreak, 0.8f, false},
+      {"barrel_break", BarrelBreak, 0.85f, false},
+      {"wood_break", WoodBreak, 0.8f, false},
+      {"crystal_escape", CrystalEscape, 0.75f, false},
+      {"booster_hammer_hit", HammerHit, 0.9f, false},
+      {"booster_coin", BoosterCoin, 0.8f, false},
+      {"merge_all_whoosh", MergeAllWhoosh, 0.75f, false},
+      {"button_click", ButtonClick, 0.6f, false},
+      {"victory_jingle", VictoryJingle, 0.8f, false},
+      {"defeat_sting", DefeatSting, 0.75f, false},
+      {"music_meadow", [] { return RenderSong(Meadow()); }, 0.5f, true},
+      {"music_breeze", [] { return RenderSong(Breeze()); }, 0.5f, true},
+      {"music_twilight", [] { return RenderSong(Twilight()); }, 0.5f, true},
+  };
+  int failures = 0;
+  for (const auto& r : recipes) {
+    SoundBuffer sound = r.Make();
+    if (!r.Loop) sound.HighPass(40);  // rumble below the speakers' reach only costs headroom
+    sound.Normalize(r.Peak);
+    if (!r.Loop) sound.Declick();
+    std::string path = folder + "/" + r.Name + ".wav";
+    if (!sound.WriteWav(path)) {
+      std::fprintf(stderr, "gen_audio: %s: cannot write the file\n", path.c_str());
+      ++failures;
+      continue;
+    }
+    std::printf("%-20s %6.2f s\n", r.Name, sound.Seconds());
+  }
+  return failures ? 1 : 0;
+}
