@@ -7,7 +7,6 @@
 #include <iostream>
 #include <string>
 
-#include "app/PlaceholderScene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AppOptions.hpp"
 #include "engine/platform/CommandLine.hpp"
@@ -19,6 +18,9 @@
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
 #include "game/content/ContentCheck.hpp"
+#include "game/content/SettingsFacade.hpp"
+#include "game/scenes/DemoScene.hpp"
+#include "game/scenes/EngineSetup.hpp"
 
 using namespace mf;
 
@@ -47,12 +49,17 @@ int Play(const AppOptions& options) {
     Random::SeedFromClock();
   PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
 
+  // The game cannot run without its settings: report the bad file and stop.
+  std::string contentError;
+  if (!SettingsFacade::LoadOrError(contentError)) {
+    std::fprintf(stderr, "%s\n", contentError.c_str());
+    return kExitContent;
+  }
+
   World world;
-  PlaceholderScene placeholder;
-  placeholder.Install();
-  int status = MainLoop::Run(options.ToLoopOptions("Mintfall"));
-  placeholder.Uninstall();
-  return status;
+  EngineSetup::Install();
+  DemoScene::Build(world);
+  return MainLoop::Run(options.ToLoopOptions("Mintfall"));
 }
 
 }  // namespace

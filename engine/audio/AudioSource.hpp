@@ -46,7 +46,7 @@ public:
   float EffectiveGain() const;
 
 protected:
-  // When the source stops being active and enabled: its voices stop.
+  // Each time the source stops being active and enabled: its voices stop. Must not play.
   void OnDisable() override;
 
 private:

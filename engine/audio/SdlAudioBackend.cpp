@@ -7,6 +7,10 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "engine/core/Assert.hpp"
 #include "engine/platform/Log.hpp"
@@ -28,10 +32,35 @@ void SDLCALL OnChannelFinished(int channel) {
 
 int ToMixVolume(float gain) { return static_cast<int>(std::lround(std::clamp(gain, 0.f, 1.f) * MIX_MAX_VOLUME)); }
 
+// With no sound server and no sound card, SDL would fall through to ALSA, whose library
+// prints a screenful of its own errors; say it in one line instead.
+bool NothingToPlayOn() {
+  if (std::getenv("SDL_AUDIODRIVER") || std::getenv("PULSE_SERVER")) return false;
+  if (const char* runtime = std::getenv("XDG_RUNTIME_DIR")) {
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::path(runtime) / "pulse" / "native", ec) ||
+        std::filesystem::exists(std::filesystem::path(runtime) / "pipewire-0", ec))
+      return false;
+  }
+  std::ifstream cards("/proc/asound/cards");
+  // Linux without ALSA in the kernel has no /proc/asound at all; elsewhere let SDL try.
+  if (!cards) return std::filesystem::exists("/proc/self");
+  std::string line;
+  while (std::getline(cards, line))
+    if (!line.empty() && line.find_first_not_of(' ') != std::string::npos &&
+        std::isdigit(static_cast<unsigned char>(line[line.find_first_not_of(' ')])))
+      return false;
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
   MF_ASSERT(!g_open, "only one SdlAudioBackend may be open; close the previous one first");
+  if (NothingToPlayOn()) {
+    error = "no sound card or sound server found";
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio driver (") + SDL_GetError() + ")";
     return nullptr;

@@ -74,7 +74,7 @@ std::vector<glm::vec2> ShapeGeometry::Outline(SpriteShape shape, const UIRect& r
                                 {hi.x - radius, hi.y - radius},
                                 {lo.x + radius, hi.y - radius},
                                 {lo.x + radius, lo.y + radius}};
-  out.reserve(static_cast<size_t>(4 * (segmentsPerQuarter + 1)));
+  out.reserve(4 * static_cast<size_t>(segmentsPerQuarter + 1));
   for (int corner = 0; corner < 4; ++corner) {
     float start = -0.5f * Pi + 0.5f * Pi * static_cast<float>(corner);
     for (int i = 0; i <= segmentsPerQuarter; ++i) {

@@ -15,7 +15,10 @@ namespace mf {
 namespace {
 ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a)); }
 ImVec2 ToIm(glm::vec2 v) { return ImVec2(v.x, v.y); }
-ImTextureID TextureId(uint32_t glName) { return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(glName)); }
+// ImGui's OpenGL backend takes the GL texture name as its texture id.
+ImTextureID TextureId(uint32_t glName) {
+  return reinterpret_cast<ImTextureID>(static_cast<intptr_t>(glName));  // NOLINT(performance-no-int-to-ptr)
+}
 }  // namespace
 
 UIPainter::UIPainter(ImDrawList* list, FontAtlas* fonts, glm::vec2 screenPixels, glm::vec2 pixelsToDraw)

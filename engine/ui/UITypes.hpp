@@ -39,7 +39,10 @@ enum class TextAnchor {
 // 0 = left, 0.5 = centre, 1 = right.
 inline float HorizontalFraction(TextAnchor a) { return static_cast<float>(static_cast<int>(a) % 3) * 0.5f; }
 // 0 = top, 0.5 = middle, 1 = bottom (measured downwards, as layouts fill from the top).
-inline float VerticalFractionFromTop(TextAnchor a) { return static_cast<float>(static_cast<int>(a) / 3) * 0.5f; }
+inline float VerticalFractionFromTop(TextAnchor a) {
+  int row = static_cast<int>(a) / 3;
+  return static_cast<float>(row) * 0.5f;
+}
 
 // Inner margins of a layout group, in canvas units.
 struct Padding {

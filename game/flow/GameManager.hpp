@@ -107,7 +107,8 @@ private:
   // Disposes the current level; `then` runs once its animation completes and the level is
   // destroyed, unless another level has replaced it meanwhile.
   void DisposeCurrentLevel(std::function<void()> then);
-  void ShowStartScreen();
+  // Leaves play for the start screen; `advanceRoad` moves the road follower on.
+  void ShowStartScreen(bool advanceRoad);
   void RefreshCoins() const;
 
   ObjectRef<mf::LevelsContainer> _levelsContainer;

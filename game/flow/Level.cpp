@@ -51,8 +51,8 @@ void Level::Start() {
     OnUIStateChanged(ui->CurrentState());
   }
   if (PlayingField* field = Field()) {
-    _fieldSubscriptions += field->EvolutionHappenedGoalEvent.Subscribe(
-        [this](const CoinData* coin) { ProcessEvolution(coin); });
+    _fieldSubscriptions +=
+        field->EvolutionHappenedGoalEvent.Subscribe([this](const CoinData* coin) { ProcessEvolution(coin); });
     _fieldSubscriptions += field->UniqueCoinDestroyedGoalEvent.Subscribe(
         [this](const CoinData* coin) { ProcessUniqueCoinDestruction(coin); });
     _fieldSubscriptions += field->IceDestroyedGoalEvent.Subscribe([this] { ProcessIceDestruction(); });
@@ -145,7 +145,9 @@ const LevelGoal* FirstOfType(const Map& open, GoalType type) {
 }
 }  // namespace
 
-const LevelGoal* Level::HasIceBreakGoal() const { return FirstOfType(_goalsToCompleteAmount, GoalType::IceDestruction); }
+const LevelGoal* Level::HasIceBreakGoal() const {
+  return FirstOfType(_goalsToCompleteAmount, GoalType::IceDestruction);
+}
 const LevelGoal* Level::HasBarrelBreakGoal() const {
   return FirstOfType(_goalsToCompleteAmount, GoalType::BarrelDestruction);
 }

@@ -34,7 +34,8 @@ void MovesTracker::InitForLevel(int moves, bool movesEnabled, bool movesUnlimite
 }
 
 bool MovesTracker::CountingOff() const {
-  return _movesLeft < 0 || _unlimitedMovesForLevel || _levelIsOver || (Cheats.UnlimitedMoves && Cheats.UnlimitedMoves());
+  return _movesLeft < 0 || _unlimitedMovesForLevel || _levelIsOver ||
+         (Cheats.UnlimitedMoves && Cheats.UnlimitedMoves());
 }
 
 void MovesTracker::MoveStarted() {

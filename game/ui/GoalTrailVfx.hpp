@@ -1,8 +1,7 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <optional>
 #include <vector>
-
-#include <glm/vec4.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/ObjectRef.hpp"

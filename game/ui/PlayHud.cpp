@@ -33,8 +33,7 @@ constexpr Color LowMovesColor{0.86f, 0.22f, 0.25f, 0.92f};
 constexpr Color Gold{1.f, 0.8f, 0.25f, 1.f};
 
 // A child element placed by anchor and pivot (both the same point) at an offset.
-GameObject& Element(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                    glm::vec2 size) {
+GameObject& Element(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
   GameObject& go = parent.GetWorld().Create(name, &parent.GetTransform());
   RectTransform& rect = RectTransform::Of(go);
   rect.SetAnchors(anchor, anchor);
@@ -90,11 +89,19 @@ void ShowHideAnimations(TweenAnimatedUIElement& element) {
 std::shared_ptr<AnimatorController> DefeatController() {
   auto defeat = std::make_shared<AnimationClip>("MovesDefeat", 0.8f);
   defeat->AddTrack("Content/Scaling", TrackProperty::LocalScale,
-                   {{0.f, glm::vec3(1.f)}, {0.15f, glm::vec3(1.35f)}, {0.3f, glm::vec3(0.9f)},
-                    {0.45f, glm::vec3(1.2f)}, {0.6f, glm::vec3(1.f)}, {0.8f, glm::vec3(1.f)}});
+                   {{0.f, glm::vec3(1.f)},
+                    {0.15f, glm::vec3(1.35f)},
+                    {0.3f, glm::vec3(0.9f)},
+                    {0.45f, glm::vec3(1.2f)},
+                    {0.6f, glm::vec3(1.f)},
+                    {0.8f, glm::vec3(1.f)}});
   defeat->AddTrack("Content/Scaling", TrackProperty::LocalRotation,
-                   {{0.f, glm::vec3(0.f)}, {0.1f, {0.f, 0.f, 12.f}}, {0.2f, {0.f, 0.f, -12.f}},
-                    {0.3f, {0.f, 0.f, 8.f}}, {0.4f, {0.f, 0.f, -8.f}}, {0.5f, glm::vec3(0.f)}});
+                   {{0.f, glm::vec3(0.f)},
+                    {0.1f, {0.f, 0.f, 12.f}},
+                    {0.2f, {0.f, 0.f, -12.f}},
+                    {0.3f, {0.f, 0.f, 8.f}},
+                    {0.4f, {0.f, 0.f, -8.f}},
+                    {0.5f, glm::vec3(0.f)}});
   defeat->AddEvent(0.8f, "DefeatAnimationComplete");
   auto hide = std::make_shared<AnimationClip>("MovesHide", 0.4f);
   hide->AddOpacityTrack("Content", {{0.f, 1.f}, {0.4f, 0.f}});

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
 #include <map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/ui/Texture2D.hpp"
 
@@ -47,7 +46,8 @@ public:
         glm::vec4& dst = _pixels[static_cast<size_t>(y * Size + x)];
         float a = color.a * coverage;
         float outA = a + dst.a * (1.f - a);
-        glm::vec3 rgb = outA > 0.f ? (glm::vec3(color) * a + glm::vec3(dst) * dst.a * (1.f - a)) / outA : glm::vec3(0.f);
+        glm::vec3 rgb =
+            outA > 0.f ? (glm::vec3(color) * a + glm::vec3(dst) * dst.a * (1.f - a)) / outA : glm::vec3(0.f);
         dst = glm::vec4(rgb, outA);
       }
   }
@@ -77,9 +77,13 @@ void CoinPicture(Canvas2D& c, glm::vec4 face, glm::vec4 rim, glm::vec4 mark) {
 const std::map<std::string, Paint>& Painters() {
   static const std::map<std::string, Paint> painters = {
       {"Coin",
-       [](Canvas2D& c) { CoinPicture(c, {0.96f, 0.96f, 0.96f, 1}, {0.8f, 0.8f, 0.82f, 1}, {0.7f, 0.7f, 0.72f, 1}); }},
+       [](Canvas2D& c) {
+         CoinPicture(c, {0.96f, 0.96f, 0.96f, 1}, {0.8f, 0.8f, 0.82f, 1}, {0.7f, 0.7f, 0.72f, 1});
+       }},
       {"BoosterCoin",
-       [](Canvas2D& c) { CoinPicture(c, {1.f, 0.84f, 0.3f, 1}, {0.9f, 0.62f, 0.15f, 1}, {0.8f, 0.5f, 0.1f, 1}); }},
+       [](Canvas2D& c) {
+         CoinPicture(c, {1.f, 0.84f, 0.3f, 1}, {0.9f, 0.62f, 0.15f, 1}, {0.8f, 0.5f, 0.1f, 1});
+       }},
       {"WoodenCoin",
        [](Canvas2D& c) {
          CoinPicture(c, {0.72f, 0.5f, 0.3f, 1}, {0.55f, 0.36f, 0.2f, 1}, {0.48f, 0.3f, 0.16f, 1});
@@ -108,8 +112,11 @@ const std::map<std::string, Paint>& Painters() {
       {"Lock",
        [](Canvas2D& c) {
          c.Fill([](glm::vec2 p) { return p.y < 0.1f ? 1.f : Ring(p, {0.f, 0.18f}, 0.42f, 0.13f); }, Outline);
-         c.Fill([](glm::vec2 p) { return p.y < 0.1f ? 1.f : Ring(p, {0.f, 0.18f}, 0.42f, 0.06f); },
-                {0.75f, 0.77f, 0.82f, 1});
+         c.Fill(
+             [](glm::vec2 p) {
+               return p.y < 0.1f ? 1.f : Ring(p, {0.f, 0.18f}, 0.42f, 0.06f);
+             },
+             {0.75f, 0.77f, 0.82f, 1});
          c.Fill([](glm::vec2 p) { return Box(p, {0.f, -0.35f}, {0.7f, 0.55f}, 0.16f); }, Outline);
          c.Fill([](glm::vec2 p) { return Box(p, {0.f, -0.35f}, {0.62f, 0.47f}, 0.12f); }, {1.f, 0.78f, 0.28f, 1});
          c.Fill([](glm::vec2 p) { return Circle(p, {0.f, -0.28f}, 0.12f); }, Outline);

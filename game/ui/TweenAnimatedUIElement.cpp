@@ -26,12 +26,9 @@ void TweenAnimatedUIElement::Hide() {
     // only ever one, so the Show that cancels it cancels every pending hide.
     ObjectRef<TweenAnimatedUIElement> self = this;
     _hideRoutine = Sequence::Create();
-    _hideRoutine.AppendInterval(_hideDelay)
-        .SetRealTime(true)
-        .SetLink(Owner())
-        .OnComplete([self] {
-          if (TweenAnimatedUIElement* element = self.Get()) element->UIElement::Hide();
-        });
+    _hideRoutine.AppendInterval(_hideDelay).SetRealTime(true).SetLink(Owner()).OnComplete([self] {
+      if (TweenAnimatedUIElement* element = self.Get()) element->UIElement::Hide();
+    });
   }
   OnHide();
 }

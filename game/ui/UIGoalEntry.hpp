@@ -1,8 +1,7 @@
 #pragma once
 #include <functional>
-#include <string>
-
 #include <glm/vec4.hpp>
+#include <string>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/ObjectRef.hpp"

@@ -61,8 +61,8 @@ void UIGoalInWorldIcon::RegisterTemplate() {
   });
 }
 
-GameObject* UIGoalInWorldIcon::Launch(const LevelGoal& goal, glm::vec2 fromScreen, glm::vec2 toScreen,
-                                      float duration, Ease ease) {
+GameObject* UIGoalInWorldIcon::Launch(const LevelGoal& goal, glm::vec2 fromScreen, glm::vec2 toScreen, float duration,
+                                      Ease ease) {
   UIManager* ui = UIManager::Instance.Get();
   Canvas* canvas = ui ? ui->CommonNeedsCanvas() : nullptr;
   if (!canvas) return nullptr;

@@ -29,8 +29,7 @@ public:
   // Creates an icon under the UI manager's CommonNeedsCanvas, dressed for the goal, and
   // flies it between two screen points; it removes itself on arrival. Null without a
   // canvas to fly on.
-  static GameObject* Launch(const LevelGoal& goal, glm::vec2 fromScreen, glm::vec2 toScreen, float duration,
-                            Ease ease);
+  static GameObject* Launch(const LevelGoal& goal, glm::vec2 fromScreen, glm::vec2 toScreen, float duration, Ease ease);
 
 private:
   ObjectRef<Image> _image;

@@ -24,7 +24,7 @@ void UIGoals::SetButton(Button* button) {
 void UIGoals::Show() {
   if (ReachedGoalsTutorial && !ReachedGoalsTutorial()) return;  // keeps the previous rows
   if (Level* level = Level::Current()) {
-    SetUpRows(level->Goals());
+    SetUpRows(*level);
     _initialized = true;
   }
   TweenAnimatedUIElement::Show();
@@ -35,7 +35,8 @@ void UIGoals::Hide() {
   TweenAnimatedUIElement::Hide();
 }
 
-void UIGoals::SetUpRows(const std::vector<LevelGoal>& goals) {
+void UIGoals::SetUpRows(const Level& level) {
+  const std::vector<LevelGoal>& goals = level.Goals();
   _goalsToUIEntries.clear();
   for (size_t i = 0; i < _uiGoalEntries.size(); ++i) {
     UIGoalEntry* entry = _uiGoalEntries[i].Get();
@@ -44,7 +45,8 @@ void UIGoals::SetUpRows(const std::vector<LevelGoal>& goals) {
       const LevelGoal& goal = goals[i];
       _goalsToUIEntries.emplace_back(&goal, entry);
       entry->Owner().SetActive(true);
-      entry->UpdateState(goal, 0, goal.Amount());
+      // A fresh level shows 0 done; a panel shown again during play keeps the real count.
+      entry->UpdateState(goal, level.GoalProgress(goal), goal.Amount());
     } else {
       entry->Owner().SetActive(false);
     }

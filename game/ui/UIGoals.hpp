@@ -1,9 +1,8 @@
 #pragma once
 #include <functional>
+#include <glm/glm.hpp>
 #include <utility>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
@@ -14,6 +13,7 @@
 namespace mf {
 
 class Button;
+class Level;
 class UIGoalEntry;
 struct LevelGoal;
 
@@ -54,7 +54,7 @@ public:
   Tween BounceTween() const { return _bounceTween; }
 
 private:
-  void SetUpRows(const std::vector<LevelGoal>& goals);
+  void SetUpRows(const Level& level);
 
   ObjectRef<Button> _button;
   std::vector<ObjectRef<UIGoalEntry>> _uiGoalEntries;

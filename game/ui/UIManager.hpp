@@ -63,8 +63,8 @@ public:
   void OnStartGameClick() { StartGameClicked.Raise(); }
   void OnEndScreenBtnClick() { EndScreenClicked.Raise(); }
   void OnTestWinLoseClick(bool isWin) { TestWinLoseClicked.Raise(isWin); }
-  Event<> StartGameClicked;       // -> GameManager.OnLevelStarted
-  Event<> EndScreenClicked;       // -> GameManager.OnLevelFinished
+  Event<> StartGameClicked;        // -> GameManager.OnLevelStarted
+  Event<> EndScreenClicked;        // -> GameManager.OnLevelFinished
   Event<bool> TestWinLoseClicked;  // -> GameManager.FinishLevel(isWin, false)
   // Raised when Start is entered: the world bending switches itself back on once the scene
   // has settled (EnablePostSceneLoad).

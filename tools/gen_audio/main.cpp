@@ -53,10 +53,10 @@ SoundBuffer Thump(double fromHz, double toHz, double seconds, double decay) {
 
 // [SECTION] Effects
 
-SoundBuffer Tap() {
+SoundBuffer Tap(double hz) {
   SoundBuffer out(0.12);
-  out.Mix(Thump(620, 400, 0.12, 0.03), 0);
-  out.Mix(Sweep([](double) { return 1240.0; }, 0.12, 0.012), 0, 0.25f);
+  out.Mix(Thump(hz, hz * 0.65, 0.12, 0.03), 0);
+  out.Mix(Sweep([=](double) { return hz * 2; }, 0.12, 0.012), 0, 0.25f);
   return out;
 }
 
@@ -67,10 +67,14 @@ SoundBuffer ButtonClick() {
   return out;
 }
 
-SoundBuffer EvolveChime() {
+// A rising major arpeggio from `root`; the second variant skips the fifth and spreads wider.
+SoundBuffer EvolveChime(int root, int variant) {
   SoundBuffer out(1.1);
-  const int notes[] = {84, 88, 91, 96};  // C6 E6 G6 C7: rising
-  for (int i = 0; i < 4; ++i) out.Mix(Bell(MidiToHz(notes[i]), 0.8, 0.45f), 0.06 * i, 0.7f + 0.1f * i);
+  const std::vector<int> steps = variant == 0 ? std::vector<int>{0, 4, 7, 12} : std::vector<int>{0, 4, 12, 16};
+  const double spacing = variant == 0 ? 0.06 : 0.07;
+  for (size_t i = 0; i < steps.size(); ++i)
+    out.Mix(Bell(MidiToHz(root + steps[i]), 0.8, 0.4f + 0.1f * variant), spacing * static_cast<double>(i),
+            0.7f + 0.1f * static_cast<float>(i));
   out.Reverb(0.2f, 0.6f);
   return out;
 }
@@ -92,10 +96,10 @@ SoundBuffer GoalComplete() {
   return out;
 }
 
-SoundBuffer IceCrack() {
+SoundBuffer IceCrack(uint32_t seed, double pingHz) {
   SoundBuffer out(0.32);
-  Cracks(out, 0, 0.14, 8, 2000, 6000, 11, 0.8f);
-  out.Mix(Bell(2800, 0.25, 0.6f), 0.02, 0.3f);
+  Cracks(out, 0, 0.14, 8, 2000, 6000, seed, 0.8f);
+  out.Mix(Bell(pingHz, 0.25, 0.6f), 0.02, 0.3f);
   return out;
 }
 
@@ -126,10 +130,10 @@ SoundBuffer BarrelBreak() {
   return out;
 }
 
-SoundBuffer WoodBreak() {
+SoundBuffer WoodBreak(uint32_t seed, double thumpHz) {
   SoundBuffer out(0.45);
-  out.Mix(Thump(170, 110, 0.3, 0.07), 0, 0.6f);
-  Cracks(out, 0, 0.2, 6, 1000, 3200, 51, 0.8f);
+  out.Mix(Thump(thumpHz, thumpHz * 0.65, 0.3, 0.07), 0, 0.6f);
+  Cracks(out, 0, 0.2, 6, 1000, 3200, seed, 0.8f);
   return out;
 }
 
@@ -161,25 +165,35 @@ SoundBuffer BoosterCoin() {
   return out;
 }
 
-SoundBuffer MergeAllWhoosh() {
-  const double seconds = 0.95;
-  SoundBuffer noise = NoiseBurst(seconds, 100, 20, 10000, 81);
+// Noise through a band-pass whose centre follows `centreAt(x)` (x from 0 to 1), under a swell
+// that peaks at `peakAt`.
+SoundBuffer SweptNoise(double seconds, const std::function<double(double)>& centreAt, double peakAt, uint32_t seed) {
+  SoundBuffer noise = NoiseBurst(seconds, 100, 20, 10000, seed);
   SoundBuffer out(seconds);
-  // A band-pass whose centre rises and falls, under a swell.
   double low = 0, band = 0;
   for (size_t i = 0; i < out.Size(); ++i) {
-    double t = static_cast<double>(i) / SoundBuffer::Rate;
-    double x = t / seconds;
-    double centre = 300 + 2700 * std::sin(M_PI * std::min(1.0, x * 1.2));
-    double f = 2 * std::sin(M_PI * centre / SoundBuffer::Rate);
+    double x = static_cast<double>(i) / static_cast<double>(out.Size());
+    double f = 2 * std::sin(M_PI * centreAt(x) / SoundBuffer::Rate);
     double high = noise[i] - low - 0.6 * band;
     band += f * high;
     low += f * band;
-    double swell = std::sin(M_PI * x);
+    double swell = x < peakAt ? std::sin(0.5 * M_PI * x / peakAt) : std::cos(0.5 * M_PI * (x - peakAt) / (1 - peakAt));
     out[i] = static_cast<float>(band * swell * swell);
   }
+  return out;
+}
+
+SoundBuffer MergeAllWhoosh() {
+  SoundBuffer out = SweptNoise(
+      0.95, [](double x) { return 300 + 2700 * std::sin(M_PI * std::min(1.0, x * 1.2)); }, 0.5, 81);
   Tinkles(out, 0.6, 0.25, 5, 82, 0.25f);
   return out;
+}
+
+// The hammer leaving: a soft falling swish.
+SoundBuffer HammerFade() {
+  return SweptNoise(
+      0.45, [](double x) { return 2600 * std::pow(0.15, x) + 300; }, 0.2, 91);
 }
 
 SoundBuffer VictoryJingle() {
@@ -368,31 +382,43 @@ int main(int argc, char** argv) {
   const std::string folder = argv[1];
   std::error_code ec;
   std::filesystem::create_directories(folder, ec);
+  // Names are the clip ids the sound records (assets/sounds) ask for.
   const std::vector<Recipe> recipes = {
-      {"coin_stack_1", [] { return CoinClick(3100, 1); }, 0.7f, false},
-      {"coin_stack_2", [] { return CoinClick(3400, 2); }, 0.7f, false},
-      {"coin_stack_3", [] { return CoinClick(3750, 3); }, 0.7f, false},
-      {"coin_stack_4", [] { return CoinClick(2900, 4); }, 0.7f, false},
-      {"tap", Tap, 0.7f, false},
-      {"evolve_chime", EvolveChime, 0.8f, false},
-      {"merge", Merge, 0.8f, false},
-      {"goal_complete", GoalComplete, 0.8f, false},
-      {"ice_crack", IceCrack, 0.75f, false},
+      {"stack_1", [] { return CoinClick(3100, 1); }, 0.7f, false},
+      {"stack_2", [] { return CoinClick(3400, 2); }, 0.7f, false},
+      {"stack_3", [] { return CoinClick(3750, 3); }, 0.7f, false},
+      {"stack_4", [] { return CoinClick(2900, 4); }, 0.7f, false},
+      {"tap_1", [] { return Tap(620); }, 0.7f, false},
+      {"tap_2", [] { return Tap(660); }, 0.7f, false},
+      {"tap_3", [] { return Tap(580); }, 0.7f, false},
+      {"evolve_low_1", [] { return EvolveChime(72, 0); }, 0.8f, false},  // from C5
+      {"evolve_low_2", [] { return EvolveChime(72, 1); }, 0.8f, false},
+      {"evolve_mid_1", [] { return EvolveChime(77, 0); }, 0.8f, false},  // from F5
+      {"evolve_mid_2", [] { return EvolveChime(77, 1); }, 0.8f, false},
+      {"evolve_high_1", [] { return EvolveChime(81, 0); }, 0.8f, false},  // from A5
+      {"evolve_high_2", [] { return EvolveChime(81, 1); }, 0.8f, false},
+      {"merge_1", Merge, 0.8f, false},
+      {"mission_complete", GoalComplete, 0.8f, false},
+      {"ice_crack_1", [] { return IceCrack(11, 2800); }, 0.75f, false},
+      {"ice_crack_2", [] { return IceCrack(12, 3300); }, 0.75f, false},
       {"ice_break", IceBreak, 0.8f, false},
-      {"lock_break", LockBreak, 0.8f, false},
+      {"lock_open", LockBreak, 0.8f, false},
       {"barrel_break", BarrelBreak, 0.85f, false},
-      {"wood_break", WoodBreak, 0.8f, false},
+      {"break_wood_1", [] { return WoodBreak(51, 170); }, 0.8f, false},
+      {"break_wood_2", [] { return WoodBreak(52, 150); }, 0.8f, false},
       {"crystal_escape", CrystalEscape, 0.75f, false},
-      {"booster_hammer_hit", HammerHit, 0.9f, false},
+      {"booster_hammer", HammerHit, 0.9f, false},
+      {"hammer_fade", HammerFade, 0.6f, false},
       {"booster_coin", BoosterCoin, 0.8f, false},
-      {"merge_all_whoosh", MergeAllWhoosh, 0.75f, false},
+      {"booster_disco", MergeAllWhoosh, 0.75f, false},
       {"button_click", ButtonClick, 0.6f, false},
-      {"victory_jingle", VictoryJingle, 0.8f, false},
-      {"defeat_sting", DefeatSting, 0.75f, false},
+      {"victory", VictoryJingle, 0.8f, false},
+      {"defeat", DefeatSting, 0.75f, false},
       {"music_meadow", [] { return RenderSong(Meadow()); }, 0.5f, true},
       {"music_breeze", [] { return RenderSong(Breeze()); }, 0.5f, true},
       {"music_twilight", [] { return RenderSong(Twilight()); }, 0.5f, true},
   };
+
   int failures = 0;
   for (const auto& r : recipes) {
     SoundBuffer sound = r.Make();

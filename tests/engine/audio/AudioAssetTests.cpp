@@ -3,7 +3,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 
 #include "engine/audio/AudioClip.hpp"
@@ -19,19 +21,15 @@ const std::string kAudio = std::string(MINTFALL_SOURCE_DIR) + "/assets/audio";
 TEST(AudioAssets, EveryClipLoadsAndSoundsForAPlausibleTime) {
   // Seconds each kind of sound may last.
   const std::map<std::string, std::pair<float, float>> spans = {
-      {"coin_stack", {0.05f, 0.3f}}, {"button_click", {0.02f, 0.2f}}, {"tap", {0.05f, 0.3f}},
-      {"music", {20.f, 40.f}},       {"victory_jingle", {1.f, 4.f}},  {"defeat_sting", {0.8f, 3.f}}};
-  std::set<std::string> wanted = {"coin_stack_1",   "coin_stack_2",
-                                  "coin_stack_3",   "tap",
-                                  "evolve_chime",   "merge",
-                                  "goal_complete",  "ice_crack",
-                                  "ice_break",      "lock_break",
-                                  "barrel_break",   "wood_break",
-                                  "crystal_escape", "booster_hammer_hit",
-                                  "booster_coin",   "merge_all_whoosh",
-                                  "button_click",   "victory_jingle",
-                                  "defeat_sting",   "music_meadow",
-                                  "music_breeze",   "music_twilight"};
+      {"stack_", {0.05f, 0.3f}}, {"button_click", {0.02f, 0.2f}}, {"tap_", {0.05f, 0.3f}},
+      {"music_", {20.f, 40.f}},  {"victory", {1.f, 4.f}},         {"defeat", {0.8f, 3.f}}};
+  // Every clip id the sound records ask for, and the music.
+  std::set<std::string> wanted = {"music_meadow", "music_breeze", "music_twilight", "button_click", "crystal_escape"};
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(MINTFALL_SOURCE_DIR) + "/assets/sounds")) {
+    auto record = nlohmann::json::parse(std::ifstream(entry.path()), nullptr, false);
+    if (record.is_object() && record.contains("AudioClips"))
+      for (const auto& id : record["AudioClips"]) wanted.insert(id.get<std::string>());
+  }
   LogCapture log;
   for (const auto& entry : std::filesystem::directory_iterator(kAudio)) {
     if (entry.path().extension() != ".wav") continue;
@@ -70,6 +68,7 @@ TEST(AudioAssets, MixerLayoutLoadsWithTheMasterVolumeParameter) {
   EXPECT_EQ(log.Lines().size(), 0u);
   EXPECT_EQ(mixer->Name(), "Main");
   EXPECT_TRUE(mixer->FindSnapshot("Default") && mixer->FindSnapshot("Menu"));
+  for (const char* group : {"Sfx", "Ui", "Music"}) EXPECT_TRUE(mixer->FindGroup(group)) << group;
   EXPECT_TRUE(mixer->SetFloat("masterVolume", -80));
   EXPECT_EQ(mixer->FindGroup("Music")->EffectiveGain(), 0.f);
 }

@@ -26,7 +26,7 @@ protected:
     GameObject& go = MakeBox(parent, name, pos, size);
     go.AddComponent<Image>();
     auto& b = go.AddComponent<Button>();
-    subs += b.OnClick.Subscribe([clicks] { ++*clicks; });
+    _subs += b.OnClick.Subscribe([clicks] { ++*clicks; });
     return b;
   }
   void Press(glm::vec2 down, glm::vec2 up) {
@@ -39,7 +39,7 @@ protected:
     Input::InjectUp(up.x, up.y);
     Frame();
   }
-  Subscriptions subs;
+  Subscriptions _subs;
 };
 
 TEST_F(PointerTest, ButtonClicksOnReleaseInsideOnlyWhileInteractable) {
@@ -77,10 +77,10 @@ TEST_F(PointerTest, ButtonClicksOnReleaseInsideOnlyWhileInteractable) {
   button.SetInteractable(true);
   auto& group = canvas.AddComponent<CanvasGroup>();
   group.SetInteractable(false);
-  pointerDownSeenByWorld = false;
+  _pointerDownSeenByWorld = false;
   Tap(inside);
   EXPECT_EQ(clicks, 0) << "a non-interactable group above disables the button";
-  EXPECT_FALSE(pointerDownSeenByWorld) << "but its elements still block the press";
+  EXPECT_FALSE(_pointerDownSeenByWorld) << "but its elements still block the press";
 }
 
 TEST_F(PointerTest, PressedButtonTakesPressedTintAndScale) {
@@ -130,9 +130,9 @@ TEST_F(PointerTest, OnlyPressesOverBlockingElementsAreHiddenFromTheWorld) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
-    pointerDownSeenByWorld = false;
+    _pointerDownSeenByWorld = false;
     Tap(c.Point);
-    EXPECT_EQ(pointerDownSeenByWorld, !c.Consumed);
+    EXPECT_EQ(_pointerDownSeenByWorld, !c.Consumed);
     EXPECT_FALSE(Input::GetPointer()) << "the press is over";
   }
 }
@@ -220,12 +220,12 @@ TEST_F(PointerTest, PointerEventsFollowThePress) {
   auto& events = box.AddComponent<PointerEvents>();
   std::vector<std::string> log;
   auto note = [&log](const char* what) { return [&log, what](const PointerEventData&) { log.push_back(what); }; };
-  subs += events.PointerEnter.Subscribe(note("enter"));
-  subs += events.PointerExit.Subscribe(note("exit"));
-  subs += events.PointerDown.Subscribe(note("down"));
-  subs += events.PointerUp.Subscribe(note("up"));
-  subs += events.PointerClick.Subscribe(note("click"));
-  subs += events.Drag.Subscribe(note("drag"));
+  _subs += events.PointerEnter.Subscribe(note("enter"));
+  _subs += events.PointerExit.Subscribe(note("exit"));
+  _subs += events.PointerDown.Subscribe(note("down"));
+  _subs += events.PointerUp.Subscribe(note("up"));
+  _subs += events.PointerClick.Subscribe(note("click"));
+  _subs += events.Drag.Subscribe(note("drag"));
 
   glm::vec2 in = CenterOf(box), out{10, 10};
   Input::InjectDown(in.x, in.y);
@@ -255,7 +255,7 @@ TEST_F(PointerTest, ToggleFlipsOnClickAndNotifiesOnlyOnChange) {
   auto& toggle = go.AddComponent<Toggle>();
   toggle.SetCheckmark(&check);
   std::vector<bool> changes;
-  subs += toggle.OnValueChanged.Subscribe([&](bool on) { changes.push_back(on); });
+  _subs += toggle.OnValueChanged.Subscribe([&](bool on) { changes.push_back(on); });
   EXPECT_FALSE(check.Enabled());
 
   Tap(CenterOf(go));
@@ -272,15 +272,15 @@ TEST_F(PointerTest, SliderValuesClampRoundAndFollowThePointer) {
   GameObject& canvas = MakeCanvas();
   GameObject& go = MakeBox(canvas, "slider", {0, 0}, {800, 80});
   auto& slider = go.AddComponent<Slider>();
-  GameObject& area = world.Create("fill area", &go.GetTransform());
+  GameObject& area = _world.Create("fill area", &go.GetTransform());
   RectTransform::Of(area).Stretch();
-  GameObject& fill = world.Create("fill", &area.GetTransform());
+  GameObject& fill = _world.Create("fill", &area.GetTransform());
   RectTransform::Of(fill).Stretch();
   fill.AddComponent<Image>();
   slider.SetFillRect(&RectTransform::Of(fill));
   slider.SetRange(0, 10);
   std::vector<float> changes;
-  subs += slider.OnValueChanged.Subscribe([&](float v) { changes.push_back(v); });
+  _subs += slider.OnValueChanged.Subscribe([&](float v) { changes.push_back(v); });
 
   struct Case {
     float Set, Want;
@@ -322,7 +322,7 @@ TEST_F(PointerTest, DropdownOpensPicksAndCloses) {
   dropdown.SetCaptionLabel(&label);
   dropdown.SetOptions({"Easy", "Normal", "Hard"});
   std::vector<int> changes;
-  subs += dropdown.OnValueChanged.Subscribe([&](int v) { changes.push_back(v); });
+  _subs += dropdown.OnValueChanged.Subscribe([&](int v) { changes.push_back(v); });
   EXPECT_EQ(label.Text(), "Easy");
 
   Tap(CenterOf(go));
@@ -354,8 +354,8 @@ TEST_F(PointerTest, InputFieldTypesWhileFocused) {
   auto& field = go.AddComponent<InputField>();
   field.SetTextComponent(&label);
   std::vector<std::string> changes, ends;
-  subs += field.OnValueChanged.Subscribe([&](const std::string& s) { changes.push_back(s); });
-  subs += field.OnEndEdit.Subscribe([&](const std::string& s) { ends.push_back(s); });
+  _subs += field.OnValueChanged.Subscribe([&](const std::string& s) { changes.push_back(s); });
+  _subs += field.OnEndEdit.Subscribe([&](const std::string& s) { ends.push_back(s); });
 
   auto type = [](const char* s) {
     SDL_Event e{};

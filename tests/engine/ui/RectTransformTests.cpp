@@ -28,7 +28,7 @@ TEST_F(RectTransformTest, AnchorsAndPivotsPlaceElementsAtTwoScreenSizes) {
     GameObject& badge = MakeElement(canvas, "badge", {1, 1}, {1, 1}, {1, 1}, {-20, -30}, {200, 100});
     GameObject& bar = MakeElement(canvas, "bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-100, 150});
     GameObject& box = MakeElement(canvas, "box", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {10, 20}, {300, 200});
-    GameObject& inset = world.Create("inset", &box.GetTransform());
+    GameObject& inset = _world.Create("inset", &box.GetTransform());
     RectTransform::Of(inset).Stretch({10, 20, 30, 40});
 
     EXPECT_FLOAT_EQ(canvas.GetComponent<Canvas>()->ScaleFactor(), s.Scale);
@@ -53,8 +53,8 @@ TEST_F(RectTransformTest, AnchorsAndPivotsPlaceElementsAtTwoScreenSizes) {
       EXPECT_TRUE(Near(glm::vec2(corners[0]), c.Lo, 0.01f)) << "lower-left corner in canvas units";
       EXPECT_TRUE(Near(glm::vec2(corners[2]), c.Hi, 0.01f)) << "upper-right corner in canvas units";
     }
-    world.Destroy(&canvas);
-    world.FlushDestroyed();
+    _world.Destroy(&canvas);
+    _world.FlushDestroyed();
   }
 }
 

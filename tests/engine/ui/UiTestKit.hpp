@@ -28,20 +28,20 @@ protected:
     SetScreen({540, 960});
   }
   void TearDown() override {
-    world.Clear();
+    _world.Clear();
     Scheduler::Get().Clear();
     UISystem::Get().Reset();
     Input::Reset();
   }
 
   void SetScreen(glm::ivec2 size) {
-    screen = size;
+    _screen = size;
     UISystem::Get().SetScreenSize(size);
     Input::SetScreen(size.x, size.y, size.x, size.y);
   }
 
   GameObject& MakeCanvas(int sortOrder = 0, const std::string& name = "Canvas") {
-    GameObject& go = world.Create(name);
+    GameObject& go = _world.Create(name);
     go.AddComponent<Canvas>().SetSortOrder(sortOrder);
     return go;
   }
@@ -49,7 +49,7 @@ protected:
   // An element placed by anchors, pivot, anchored position and size delta.
   GameObject& MakeElement(GameObject& parent, const std::string& name, glm::vec2 anchorMin, glm::vec2 anchorMax,
                           glm::vec2 pivot, glm::vec2 position, glm::vec2 sizeDelta) {
-    GameObject& go = world.Create(name, &parent.GetTransform());
+    GameObject& go = _world.Create(name, &parent.GetTransform());
     auto& rt = RectTransform::Of(go);
     rt.SetAnchors(anchorMin, anchorMax);
     rt.SetPivot(pivot);
@@ -66,17 +66,17 @@ protected:
   void Frame() {
     Input::NewFrame();
     FrameInfo info;
-    info.DrawableWidth = info.WindowWidth = screen.x;
-    info.DrawableHeight = info.WindowHeight = screen.y;
+    info.DrawableWidth = info.WindowWidth = _screen.x;
+    info.DrawableHeight = info.WindowHeight = _screen.y;
     info.Headless = true;
     UIFrameHooks::PointerStep(info);
-    pointerDownSeenByWorld = pointerDownSeenByWorld || Input::GetPointerDown();
+    _pointerDownSeenByWorld = _pointerDownSeenByWorld || Input::GetPointerDown();
     Time::Advance(1.0 / 60.0);
-    world.RunStarts();
-    world.RunUpdates();
+    _world.RunStarts();
+    _world.RunUpdates();
     Scheduler::Get().Step();
-    world.RunLateUpdates();
-    world.FlushDestroyed();
+    _world.RunLateUpdates();
+    _world.FlushDestroyed();
   }
   // A tap at a screen point: down in one frame, up in the next.
   void Tap(glm::vec2 p) {
@@ -86,9 +86,9 @@ protected:
   }
   glm::vec2 CenterOf(GameObject& go) { return RectTransform::Of(go).ScreenRect().Center(); }
 
-  World world;
-  glm::ivec2 screen{540, 960};
-  bool pointerDownSeenByWorld = false;
+  World _world;
+  glm::ivec2 _screen{540, 960};
+  bool _pointerDownSeenByWorld = false;
 };
 
 inline ::testing::AssertionResult Near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) {

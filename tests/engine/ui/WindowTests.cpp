@@ -47,24 +47,24 @@ protected:
     MainLoop::Close();
     UIFrameHooks::Uninstall();
     MainLoop::ClearHooks();
-    world.Clear();
+    _world.Clear();
     UISystem::Get().Reset();
   }
-  World world;
+  World _world;
 };
 
 }  // namespace
 
 TEST_F(UiWindowTest, DrawsRoundedImageLabelAndOverlayToTheScreen) {
-  GameObject& canvasObject = world.Create("Canvas");
+  GameObject& canvasObject = _world.Create("Canvas");
   canvasObject.AddComponent<Canvas>();
   // 600 x 400 units at the centre: 300 x 200 pixels at the default 540 x 960 window.
-  GameObject& card = world.Create("Card", &canvasObject.GetTransform());
+  GameObject& card = _world.Create("Card", &canvasObject.GetTransform());
   RectTransform::Of(card).SetSizeDelta({600, 400});
   auto& image = card.AddComponent<Image>();
   image.SetColor({1.f, 0.5f, 0.f, 1.f});
   image.SetSprite(Sprite::RoundedRect(120));
-  GameObject& title = world.Create("Title", &card.GetTransform());
+  GameObject& title = _world.Create("Title", &card.GetTransform());
   RectTransform::Of(title).SetSizeDelta({600, 120});
   RectTransform::Of(title).SetAnchoredPosition({0, 100});
   auto& label = title.AddComponent<Label>();

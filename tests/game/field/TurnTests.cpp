@@ -68,9 +68,7 @@ TEST_F(FieldTest, PullTakesEveryMatchingTopCoinInSearchOrderThenEvolvesThemAll) 
   EXPECT_EQ(tracker->MovesLeft(), 19) << "the move is spent when the turn starts";
   EXPECT_TRUE(field->MoveActive());
 
-  const double tapped_at = Time::GameTime();
   Settle();
-  std::cerr << "SETTLE TOOK " << Time::GameTime() - tapped_at << "\n";
   std::vector<std::string> ids;
   for (Coin* coin : CoinsOf(*field, {2, 0})) ids.push_back(FieldKinds::IdOf(coin->Data()));
   EXPECT_EQ(ids, (std::vector<std::string>{"8", "4", "16"})) << "all six 8s consumed; the 8 under the 4 stays";

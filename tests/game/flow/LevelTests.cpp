@@ -134,8 +134,8 @@ TEST_F(LevelTest, WinAndLossReachTheGameManagerOnceWithOrWithoutTransition) {
     bool win;
     std::pair<bool, bool> expected;
   };
-  for (Case c : {Case{true, true, {true, false}}, Case{false, true, {true, true}},
-                 Case{true, false, {false, false}}, Case{false, false, {false, true}}}) {
+  for (Case c : {Case{true, true, {true, false}}, Case{false, true, {true, true}}, Case{true, false, {false, false}},
+                 Case{false, false, {false, true}}}) {
     finished.clear();
     Level::Calls.SmoothLevelTransition = [&] { return c.smooth; };
     Level& l = MakeLevel({Ice(1)}, 1);
@@ -152,8 +152,7 @@ TEST_F(LevelTest, WinAndLossReachTheGameManagerOnceWithOrWithoutTransition) {
     l.Win();
     l.Lose();  // the other end must not follow
     frames.Run(1.f);
-    EXPECT_EQ(finished, (std::vector<std::pair<bool, bool>>{c.expected}))
-        << "smooth " << c.smooth << " win " << c.win;
+    EXPECT_EQ(finished, (std::vector<std::pair<bool, bool>>{c.expected})) << "smooth " << c.smooth << " win " << c.win;
     frames.world.Destroy(&l.Owner());
     frames.world.FlushDestroyed();
   }

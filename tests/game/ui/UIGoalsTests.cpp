@@ -1,24 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
-#include "game/field/GoalTrailHooks.hpp"
-#include "game/flow/Level.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/SpriteData.hpp"
 #include "game/content/TemplatesCollection.hpp"
+#include "game/field/GoalTrailHooks.hpp"
+#include "game/flow/Level.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/ProceduralSprites.hpp"
-#include "game/ui/UISpriteResolver.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
 #include "game/ui/UIGoals.hpp"
+#include "game/ui/UISpriteResolver.hpp"
 #include "tests/game/ui/FrameStepper.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
 
@@ -98,7 +98,8 @@ TEST_F(UIGoalsTest, ShowSetsUpOneRowPerGoalAndReplacesThePreviousLevel) {
   EXPECT_EQ(panel->EntryOf(first.Goals()[0]), nullptr) << "the map forgets the previous goals";
 
   std::vector<bool> active;
-  for (auto* row : panel->Owner().GetComponentsInChildren<UIGoalEntry>(true)) active.push_back(row->Owner().ActiveSelf());
+  for (auto* row : panel->Owner().GetComponentsInChildren<UIGoalEntry>(true))
+    active.push_back(row->Owner().ActiveSelf());
   EXPECT_EQ(active, (std::vector<bool>{true, true, false, false}));
   EXPECT_EQ(Row(second.Goals()[0]).GetText()->Text(), "0/4");
   EXPECT_EQ(Row(second.Goals()[1]).GetText()->Text(), "0/6");
@@ -132,6 +133,13 @@ TEST_F(UIGoalsTest, ProgressBouncesThePanelEveryTimeAndMarksCompletionOnce) {
   EXPECT_TRUE(row.CompleteBounce().IsActive());
   EXPECT_TRUE(row.CompleteFade().IsActive());
   EXPECT_EQ(row.GetText()->Text(), "2/2");
+
+  // Shown again during play, the rows keep the level's counts.
+  l.ProcessIceDestruction();
+  panel->Hide();
+  panel->Show();
+  EXPECT_EQ(Row(l.Goals()[0]).GetText()->Text(), "1/2");
+  EXPECT_EQ(Row(l.Goals()[1]).GetText()->Text(), "1/5") << "one event advances both ice goals";
 
   // Goals beyond the rows get none: their progress changes nothing.
   LevelGoal stranger = Ice(1);

@@ -58,9 +58,8 @@ TEST_F(UIManagerTest, InitRegistersEachListedElementOnceHiddenAndEntersStart) {
   auto& b = Element("b");
   auto& c = Element("c");
   auto& unlisted = Element<DerivedProbe>("unlisted");
-  auto& m = Manager({{"", UIState::ActionPhase, {&b, nullptr, &a}},
-                     {"", UIState::Start, {&c}},
-                     {"", UIState::Finish, {&a, &c}}});
+  auto& m = Manager(
+      {{"", UIState::ActionPhase, {&b, nullptr, &a}}, {"", UIState::Start, {&c}}, {"", UIState::Finish, {&a, &c}}});
   m.Init();
 
   ASSERT_EQ(m.RegisteredElements().size(), 3u);
@@ -171,12 +170,10 @@ TEST_F(UIManagerTest, CameraProjectionFollowsTheState) {
   auto& m = Manager({});
   m.Init();
   EXPECT_EQ(camera.Mode, Projection::Perspective);
-  const std::pair<UIState, Projection> steps[] = {{UIState::ActionPhase, Projection::Orthographic},
-                                                  {UIState::LoadingScreen, Projection::Orthographic},
-                                                  {UIState::Start, Projection::Perspective},
-                                                  {UIState::LoadingScreen, Projection::Perspective},
-                                                  {UIState::Finish, Projection::Orthographic},
-                                                  {UIState::Lose, Projection::Orthographic}};
+  const std::pair<UIState, Projection> steps[] = {
+      {UIState::ActionPhase, Projection::Orthographic}, {UIState::LoadingScreen, Projection::Orthographic},
+      {UIState::Start, Projection::Perspective},        {UIState::LoadingScreen, Projection::Perspective},
+      {UIState::Finish, Projection::Orthographic},      {UIState::Lose, Projection::Orthographic}};
   for (auto [state, projection] : steps) {
     m.ChangeState(state);
     EXPECT_EQ(camera.Mode, projection) << UIStateName(state);

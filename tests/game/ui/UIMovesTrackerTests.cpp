@@ -42,9 +42,9 @@ TEST_F(UIMovesTrackerTest, OnlyTheFirstUpdateOfALevelSkipsTheBounce) {
 
 TEST_F(UIMovesTrackerTest, ColourFollowsTheFirstThresholdAtOrAboveTheCount) {
   display.Initialize(50);
-  const std::pair<int, glm::vec4> cases[] = {{0, MovesDisplay::Red},       {3, MovesDisplay::Red},
-                                             {4, MovesDisplay::Yellow},    {10, MovesDisplay::Yellow},
-                                             {11, MovesDisplay::White},    {500, MovesDisplay::White}};
+  const std::pair<int, glm::vec4> cases[] = {{0, MovesDisplay::Red},    {3, MovesDisplay::Red},
+                                             {4, MovesDisplay::Yellow}, {10, MovesDisplay::Yellow},
+                                             {11, MovesDisplay::White}, {500, MovesDisplay::White}};
   for (auto [count, colour] : cases) {
     display.UpdateMovesLeft(count, false);
     EXPECT_EQ(moves.label->GetColor(), colour) << count;

@@ -1,0 +1,44 @@
+// mintfall-sim: the headless rules runner. Plays a scenario's taps, or many games of a
+// level with a bot, through the game's own code; prints JSON. Exit status: 0 success,
+// 2 usage or input error.
+#include <cstdio>
+#include <iostream>
+#include <optional>
+#include <string>
+
+#include "engine/platform/CommandLine.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/Resources.hpp"
+#include "game/sim/SimRunner.hpp"
+
+using namespace mf;
+
+int main(int argc, char** argv) {
+  Log::SetProgramName("mintfall-sim");
+  std::string scenario, level, bot = "greedy", content;
+  std::optional<uint64_t> seed;
+  int64_t games = 1;
+  bool help = false;
+  CommandLine line("mintfall-sim");
+  line.Flag("--help", "show this help", help);
+  line.String("--scenario", "FILE", "play the taps of a scenario file", scenario);
+  line.String("--level", "FILE", "play games of a level file with a bot", level);
+  line.Int("--games", "K", "how many games to play (with --level)", games, 1, 100000);
+  line.Choice("--bot", {"greedy", "random"}, "how the bot picks its taps (with --level)", bot);
+  line.Unsigned("--seed", "N", "seed of the random generator", seed);
+  line.String("--content", "DIR", "content folder (default: the game's assets)", content);
+
+  auto usage = [&](const std::string& problem) {
+    std::fprintf(stderr, "mintfall-sim: %s (%s)\n", problem.c_str(), line.UsageLine().c_str());
+    return 2;
+  };
+  if (auto parsed = line.Parse(argc, argv); !parsed.Ok) return usage(parsed.Error);
+  if (help) {
+    std::fputs(line.HelpText().c_str(), stdout);
+    return 0;
+  }
+  if (scenario.empty() == level.empty()) return usage("give either --scenario FILE or --level FILE");
+  if (!content.empty()) Resources::SetRoot(content);
+  if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
+  return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr);
+}

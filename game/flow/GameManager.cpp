@@ -1,0 +1,270 @@
+#include "game/flow/GameManager.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "engine/core/Assert.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/tween/Sequence.hpp"
+#include "game/field/Coin.hpp"
+#include "game/field/FieldFeedback.hpp"
+#include "game/flow/Level.hpp"
+#include "game/flow/LevelsContainer.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
+#include "game/presentation/LevelTransitionController.hpp"
+#include "game/ui/UICoins.hpp"
+#include "game/ui/UIGoalEntry.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace mf {
+
+namespace {
+// Sums of saved values stay inside 32 bits: a huge saved balance or index must not wrap
+// to a negative one.
+int32_t Saturated(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
+}
+
+HapticPreset PresetOf(HapticKind kind) {
+  switch (kind) {
+    case HapticKind::Light: return HapticPreset::LightImpact;
+    case HapticKind::Medium: return HapticPreset::MediumImpact;
+    case HapticKind::Heavy: return HapticPreset::HeavyImpact;
+  }
+  return HapticPreset::LightImpact;
+}
+
+void ChangeUIState(UIState state) {
+  if (UIManager* ui = UIManager::Instance.Get()) ui->ChangeState(state);
+}
+}  // namespace
+
+void GameManager::SetLevelsContainer(mf::LevelsContainer* container) { _levelsContainer = container; }
+void GameManager::SetLevelParent(GameObject* parent) { _levelParent = parent; }
+mf::LevelsContainer* GameManager::LevelsContainer() const { return _levelsContainer.Get(); }
+Level* GameManager::CurLevel() const { return _curLevel.Get(); }
+
+PlayerProgressManager& GameManager::Progress() const {
+  PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+  MF_ASSERT(progress, "the game manager needs a PlayerProgressManager in the scene");
+  return *progress;
+}
+
+int32_t GameManager::TutorialCount() const {
+  const mf::LevelsContainer* catalogue = LevelsContainer();
+  return catalogue ? static_cast<int32_t>(catalogue->Tutorials().size()) : 0;
+}
+
+bool GameManager::HasLevelToPlay() const {
+  const mf::LevelsContainer* catalogue = LevelsContainer();
+  return catalogue && catalogue->LevelFor(Progress().LevelIndex()) != nullptr;
+}
+
+// [SECTION] Lifecycle
+
+void GameManager::Awake() {
+  Instance = this;
+  Level::Calls.CurrentLevel = [] { return Instance ? Instance->CurLevel() : nullptr; };
+  Level::Calls.FinishLevel = [](bool success, bool withoutTransition) {
+    if (Instance) Instance->FinishLevel(success, withoutTransition);
+  };
+  FieldFeedback::PlayHapticHook = [](HapticKind kind) {
+    if (Instance) Instance->PlayHaptic(PresetOf(kind));
+  };
+  UIGoalEntry::LoopCycle = [] {
+    PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+    return progress ? progress->LoopCycle() : 0;
+  };
+}
+
+void GameManager::Start() {
+  if (UIManager* ui = UIManager::Instance.Get()) {
+    _uiSubscriptions += ui->StartGameClicked.Subscribe([this] { OnLevelStarted(); });
+    _uiSubscriptions += ui->EndScreenClicked.Subscribe([this] { OnLevelFinished(); });
+    _uiSubscriptions += ui->TestWinLoseClicked.Subscribe([this](bool isWin) { FinishLevel(isWin, false); });
+    ui->Init();
+  }
+  if (Progress().LevelIndex() < TutorialCount()) {
+    // A new player goes straight into the next tutorial level.
+    ShowCurtain([this] { NextLevel(); });
+    return;
+  }
+  if (Calls.HideLoadingScreen) Calls.HideLoadingScreen();
+  HideCurtain();
+}
+
+// [SECTION] Starting and ending levels
+
+void GameManager::StartLevel(LevelStartSource source) {
+  if (Calls.EnableBending) Calls.EnableBending(false);
+  if (Calls.SetRoadMapVisible) Calls.SetRoadMapVisible(false);
+
+  const int32_t index = Progress().LevelIndex();
+  mf::LevelsContainer* catalogue = LevelsContainer();
+  const LevelTemplate* levelTemplate = catalogue ? catalogue->GetLevelTemplate(index) : nullptr;
+  if (levelTemplate && levelTemplate->Build) InstantiateLevel(*levelTemplate);
+  if (!CurLevel()) {
+    // Nothing to play (no regular levels after the tutorials): back to the start screen,
+    // which says so, instead of an action phase without a level.
+    Log::Warning("level catalogue: no level to play at level index {} ({} tutorial and {} regular levels); "
+                 "showing the start screen",
+                 index, TutorialCount(), catalogue ? catalogue->Levels().size() : 0);
+    NoLevelToPlay.Raise();
+    ShowStartScreen(false);
+    return;
+  }
+  if (HasFlag(source, LevelStartSource::Common) && Calls.InitCamera) Calls.InitCamera(CurLevel()->InitMmCameraLocation());
+  HideCurtain();
+  ChangeUIState(UIState::ActionPhase);
+}
+
+void GameManager::NextLevel() {
+  if (!CurLevel()) {
+    StartLevel(LevelStartSource::Common);
+    return;
+  }
+  DisposeCurrentLevel([this] { StartLevel(LevelStartSource::Common); });
+}
+
+void GameManager::FinishLevel(bool success, bool withoutTransition) {
+  UIState next = UIState::Lose;
+  if (success) {
+    // Saved before any screen shows: quitting on the win screen keeps both.
+    PlayerProgressManager& progress = Progress();
+    progress.SetLevelIndex(Saturated(int64_t{progress.LevelIndex()} + 1));
+    progress.SetCoins(Saturated(int64_t{progress.Coins()} + _coinsAddByLvl));
+    next = UIState::Finish;
+  }
+  if (!withoutTransition) {
+    ChangeUIState(next);
+    return;
+  }
+  ShowCurtain([this] { NextLevel(); });
+}
+
+void GameManager::OnLevelStarted() {
+  ShowCurtain([this] { NextLevel(); });
+}
+
+void GameManager::OnLevelFinished() {
+  ShowCurtain([this] {
+    if (Progress().LevelIndex() < TutorialCount())
+      NextLevel();  // tutorials follow one another without the start screen
+    else
+      ShowStartScreen(true);
+  });
+}
+
+void GameManager::Restart() {
+  ShowCurtain([this] { DisposeCurrentLevel([this] { StartLevel(LevelStartSource::Restart); }); });
+}
+
+void GameManager::StartByIndex(int32_t index) {
+  if (index < 0) return;
+  DestroyCurrentLevel();
+  Progress().SetLevelIndex(index);
+  StartLevel(LevelStartSource::Force);
+}
+
+void GameManager::MoveToNextLevel() {
+  PlayerProgressManager& progress = Progress();
+  progress.SetLevelIndex(Saturated(int64_t{progress.LevelIndex()} + 1));
+  ShowCurtain([this] { NextLevel(); });
+}
+
+void GameManager::MoveToPreviousLevel() {
+  PlayerProgressManager& progress = Progress();
+  progress.SetLevelIndex(Saturated(int64_t{progress.LevelIndex()} - 1));  // the store keeps it at 0 or above
+  ShowCurtain([this] { NextLevel(); });
+}
+
+// [SECTION] Services
+
+void GameManager::PlayHaptic(HapticPreset type) {
+  if (Progress().HapticEnabled()) Haptics::Get().Play(type);
+}
+
+void GameManager::PlaySound(const SoundProfile* profile) const {
+  if (profile && Calls.PlaySound) Calls.PlaySound(profile);
+}
+
+void GameManager::TopUpWithUIRefresh(int32_t amount) {
+  PlayerProgressManager& progress = Progress();
+  progress.SetCoins(Saturated(int64_t{progress.Coins()} + amount));
+  RefreshCoins();
+}
+
+void GameManager::ResetSaves() {
+  Progress().DeleteAll();
+  RefreshCoins();
+  NextLevel();
+}
+
+// [SECTION] Helpers
+
+void GameManager::ShowCurtain(std::function<void()> then) {
+  ObjectRef<GameManager> self = this;
+  auto guarded = [self, then = std::move(then)] {
+    if (self) then();
+  };
+  if (LevelTransitionController* curtain = LevelTransitionController::Instance.Get()) {
+    curtain->ShowScreen(std::move(guarded));
+    return;
+  }
+  // No curtain in this scene: the screen counts as covered at once.
+  ChangeUIState(UIState::LoadingScreen);
+  guarded();
+}
+
+void GameManager::HideCurtain() {
+  if (LevelTransitionController* curtain = LevelTransitionController::Instance.Get()) curtain->HideScreen();
+}
+
+void GameManager::InstantiateLevel(const LevelTemplate& levelTemplate) {
+  Coin::LoopCycle = Progress().LoopCycle();
+  GameObject* parent = _levelParent.Get();
+  Level* level = levelTemplate.Build(GetWorld(), parent ? &parent->GetTransform() : nullptr);
+  if (!level) return;
+  level->Owner().SetName(levelTemplate.Name);
+  _curLevel = level;
+}
+
+void GameManager::DestroyCurrentLevel() {
+  if (Level* level = CurLevel()) GetWorld().Destroy(&level->Owner());
+  _curLevel.Reset();
+}
+
+void GameManager::DisposeCurrentLevel(std::function<void()> then) {
+  Level* level = CurLevel();
+  if (!level) {
+    then();
+    return;
+  }
+  ObjectRef<Level> disposed = level;
+  Sequence animation = level->Dispose();
+  animation.SetLink(*this).OnComplete([this, disposed, then = std::move(then)] {
+    if (CurLevel() != disposed.Get()) return;  // a cheat replaced the level meanwhile
+    DestroyCurrentLevel();
+    then();
+  });
+}
+
+void GameManager::ShowStartScreen(bool advanceRoad) {
+  DestroyCurrentLevel();
+  if (Calls.ResetCamera) Calls.ResetCamera();
+  HideCurtain();
+  if (Calls.EnableBending) Calls.EnableBending(true);
+  if (Calls.SetRoadMapVisible) Calls.SetRoadMapVisible(true);
+  if (advanceRoad && Calls.MoveRoad) Calls.MoveRoad();
+  ChangeUIState(UIState::Start);
+}
+
+void GameManager::RefreshCoins() const {
+  if (UICoins* coins = UICoins::Instance.Get()) coins->UpdateText();
+}
+
+}  // namespace mf

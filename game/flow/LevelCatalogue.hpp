@@ -1,0 +1,56 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/flow/LevelTemplate.hpp"
+#include "game/flow/PaletteByGroup.hpp"
+
+namespace mf {
+
+class ContentDatabase;
+class JsonReader;
+class LevelsContainer;
+class Material;
+class PaletteSetter;
+struct LevelFile;
+
+// The level catalogue as content, levels/catalogue.json (format in docs/levels.md):
+// tutorial and regular levels by level file name, the rotation's skip, the number the
+// level titles start from, and the palettes by group of levels. Loading checks everything,
+// the level files it names included, and reports the first fault as
+// "file: /json/pointer: what was expected".
+struct LevelCatalogue {
+  static constexpr std::string_view ResourcePath = "levels/catalogue";
+  using MaterialResolver = std::function<std::shared_ptr<Material>(const std::string& name)>;
+
+  std::vector<std::shared_ptr<const LevelFile>> Tutorials;
+  std::vector<std::shared_ptr<const LevelFile>> Levels;
+  int32_t SkipLevelsForLoop = 19;
+  int32_t TrophyRoadStartValue = 1;
+  int32_t VisualizedLoopsAmount = 5;
+  // The world materials a palette recolours, by name, in palette order.
+  std::vector<std::string> PaletteMaterials;
+  std::shared_ptr<const PaletteHolder> DefaultPalette;
+  std::vector<PaletteByGroup> PaletteGroups;
+
+  // Throws ContentError.
+  static LevelCatalogue Load(ContentDatabase& db, std::string_view resourcePath = ResourcePath);
+  static LevelCatalogue Read(const JsonReader& r, ContentDatabase& db);
+  // Start-up path: the catalogue, or nothing with the one-line error in `error`.
+  static std::optional<LevelCatalogue> LoadOrError(ContentDatabase& db, std::string& error);
+  // Joins `mintfall --check-content` (call before the check runs).
+  static void RegisterContentCheck();
+
+  // A catalogue entry that builds the level file's objects.
+  static std::shared_ptr<const LevelTemplate> TemplateOf(std::shared_ptr<const LevelFile> file);
+  // Fills the container and, when given, the palette setter: its world materials are the
+  // shared materials of those names (by default the field's shared materials).
+  void ApplyTo(LevelsContainer& container, PaletteSetter* setter, const MaterialResolver& resolve = {}) const;
+};
+
+}  // namespace mf

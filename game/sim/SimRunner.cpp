@@ -1,0 +1,279 @@
+#include "game/sim/SimRunner.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "engine/anim/AnimationSystem.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/ContentError.hpp"
+#include "engine/platform/JsonReader.hpp"
+#include "engine/platform/MainLoop.hpp"
+#include "engine/platform/Random.hpp"
+#include "engine/platform/Resources.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/time/Scheduler.hpp"
+#include "engine/tween/TweenManager.hpp"
+#include "game/content/CoinData.hpp"
+#include "game/content/ContentDatabase.hpp"
+#include "game/field/FieldPieces.hpp"
+#include "game/field/FieldSlot.hpp"
+#include "game/field/LevelFile.hpp"
+#include "game/field/PlayingField.hpp"
+#include "game/flow/MovesTracker.hpp"
+#include "game/sim/LevelSession.hpp"
+#include "game/sim/SimReport.hpp"
+
+namespace mf {
+
+namespace {
+
+using Json = SimReport::Json;
+constexpr double ReadyTimeout = 60.0;    // appearance and spawn delay take a few seconds
+constexpr double SettleTimeout = 120.0;  // a turn with many refill passes still settles well within this
+constexpr double AfterEnd = 5.0;
+constexpr int MaxTurnsPerGame = 400;
+
+nlohmann::json ReadFile(const std::filesystem::path& path, const std::string& name) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw ContentError(name, "", "a readable file");
+  std::ostringstream text;
+  text << in.rdbuf();
+  return Resources::Parse(text.str(), name);
+}
+
+std::filesystem::path Resolve(const std::filesystem::path& relativeTo, const std::string& path) {
+  std::filesystem::path p(path);
+  if (p.is_absolute()) return p;
+  std::filesystem::path beside = relativeTo / p;
+  return std::filesystem::exists(beside) ? beside : p;
+}
+
+}  // namespace
+
+// [SECTION] Frames
+
+void SimRunner::OpenLoop() {
+  if (MainLoop::IsOpen()) return;
+  MainLoop::AddHook(FrameStage::TweenUpdate,
+                    [](const FrameInfo& info) { TweenManager::Get().Step(info.DeltaTime, info.RealDeltaTime); });
+  MainLoop::AddHook(FrameStage::Animation, [](const FrameInfo& info) { AnimationSystem::Get().Step(info.DeltaTime); });
+  LoopOptions options;
+  options.Title = "mintfall-sim";
+  options.Headless = true;
+  options.Width = LevelSession::ScreenWidth;
+  options.Height = LevelSession::ScreenHeight;
+  MainLoop::Open(options);
+  FieldPieces::RegisterTemplates();
+}
+
+void SimRunner::ResetRun(uint64_t seed) {
+  Scheduler::Get().Clear();
+  TweenManager::Get().Clear();
+  Time::Reset();
+  Input::Reset();
+  Random::Seed(seed);
+}
+
+void SimRunner::Frame() { MainLoop::RunFrame(); }
+
+bool SimRunner::RunUntil(const std::function<bool()>& done, double seconds) {
+  const double end = Time::GameTime() + seconds;
+  while (!done()) {
+    if (Time::GameTime() >= end) return false;
+    Frame();
+  }
+  return true;
+}
+
+bool SimRunner::WaitUntilReady(LevelSession& session) {
+  RunUntil([&] { return session.ReadyForTap() || session.Over(); }, ReadyTimeout);
+  return session.ReadyForTap() && !session.Over();
+}
+
+SimRunner::TapResult SimRunner::Tap(LevelSession& session, int x, int y) {
+  TapResult result;
+  Subscription report = session.Field().TurnSettled.Subscribe([&](const PlayingField::TurnReport& r) {
+    result.Merged = r.Merged;
+    result.Evolved = r.Evolved;
+  });
+  const glm::vec2 at = session.ScreenPointOf({x, y});
+  Input::InjectPress(at.x, at.y);
+  Frame();  // the press
+  Frame();  // the release
+  RunUntil([&] { return session.Settled() || session.Over(); }, SettleTimeout);
+  if (session.Over()) RunUntil([] { return false; }, AfterEnd);
+  return result;
+}
+
+std::optional<std::pair<int, int>> SimRunner::GreedyChoice(LevelSession& session) {
+  const PlayingField& field = session.Field();
+  std::optional<std::pair<int, int>> best;
+  int most = 0;
+  for (int x = 0; x < field.Columns(); ++x)
+    for (int y = 0; y < field.Rows(); ++y) {
+      const int gathered = field.CoinsGatheredByTap({x, y});
+      if (gathered > most) {
+        most = gathered;
+        best = {x, y};
+      }
+    }
+  return best;
+}
+
+std::optional<std::pair<int, int>> SimRunner::RandomChoice(LevelSession& session) {
+  std::vector<GridCoords> clickable = session.Field().GetClickableCoords();
+  if (clickable.empty()) return std::nullopt;
+  const GridCoords pick = clickable[static_cast<size_t>(Random::RandomInt(0, static_cast<int>(clickable.size())))];
+  return std::make_pair(pick.x, pick.y);
+}
+
+// [SECTION] Scenarios
+
+int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64_t> seed, std::ostream& out,
+                           std::ostream& err) {
+  LevelFile level;
+  std::vector<std::pair<int, int>> taps;
+  uint64_t runSeed = 1;
+  try {
+    ContentDatabase& db = ContentDatabase::Instance();
+    const nlohmann::json json = ReadFile(scenarioPath, scenarioPath);
+    JsonReader r(json, scenarioPath);
+    r.ExpectObject();
+    const JsonReader levelField = r.Child("level");
+    if (levelField.IsString()) {
+      const std::filesystem::path dir = std::filesystem::path(scenarioPath).parent_path();
+      level = LevelFile::Load(Resolve(dir, levelField.As<std::string>()), db);
+    } else {
+      level = db.Transaction([&] { return LevelFile::Read(levelField, db); });
+      if (level.Name.empty()) level.Name = std::filesystem::path(scenarioPath).stem().string();
+    }
+    const int64_t fileSeed = r.Optional<int64_t>("seed", 1);
+    if (fileSeed < 0) r.Fail("seed", "a seed of at least 0");
+    runSeed = seed ? *seed : static_cast<uint64_t>(fileSeed);
+    if (auto actions = r.Find("actions")) {
+      for (const JsonReader& action : actions->Elements()) {
+        const JsonReader tap = action.Child("tap");
+        tap.ExpectArray();
+        const std::string where = "grid coordinates [x, y] inside the " + std::to_string(level.Field.Columns) + " x " +
+                                  std::to_string(level.Field.Rows) + " field";
+        if (tap.Size() != 2 || !tap.At(0).Json().is_number_integer() || !tap.At(1).Json().is_number_integer())
+          tap.Fail(where);
+        const int x = tap.At(0).As<int32_t>();
+        const int y = tap.At(1).As<int32_t>();
+        if (x < 0 || y < 0 || x >= level.Field.Columns || y >= level.Field.Rows) tap.Fail(where);
+        action.RejectUnknownFields();
+        taps.emplace_back(x, y);
+      }
+    }
+    r.RejectUnknownFields();
+  } catch (const ContentError& error) {
+    err << error.what() << '\n';
+    return 2;
+  }
+
+  OpenLoop();
+  ResetRun(runSeed);
+  Json turns = Json::array();
+  Json result;
+  {
+    World world;
+    LevelSession session(world, level);
+    WaitUntilReady(session);
+    for (auto [x, y] : taps) {
+      if (!session.Over()) RunUntil([&] { return session.ReadyForTap() || session.Over(); }, ReadyTimeout);
+      const TapResult tap = Tap(session, x, y);
+      Json turn;
+      turn["tap"] = {x, y};
+      turn["merged"] = tap.Merged;
+      turn["evolved"] = tap.Evolved ? Json(tap.Evolved->Id()) : Json(nullptr);
+      turn["moves_left"] = session.Tracker().MovesLeft();
+      turns.push_back(std::move(turn));
+    }
+    result["won"] = session.Won();
+    result["lost"] = session.Lost();
+    result["moves_left"] = session.Tracker().MovesLeft();
+    result["goals"] = SimReport::Goals(session.GetLevel());
+    result["turns"] = std::move(turns);
+    result["obstacles"] = SimReport::Obstacles(session.Field());
+    result["field"] = SimReport::Field(session.Field());
+    Scheduler::Get().Clear();
+    TweenManager::Get().Clear();
+  }
+  out << result.dump(2) << '\n';
+  return 0;
+}
+
+// [SECTION] Bots
+
+int SimRunner::RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
+                        std::ostream& out, std::ostream& err) {
+  LevelFile level;
+  try {
+    level = LevelFile::Load(levelPath, ContentDatabase::Instance());
+  } catch (const ContentError& error) {
+    err << error.what() << '\n';
+    return 2;
+  }
+  OpenLoop();
+  const auto wallStart = std::chrono::steady_clock::now();
+  int wins = 0;
+  int64_t turnsPlayed = 0;
+  double gameSeconds = 0;
+  std::vector<int> movesUsed;
+  for (int game = 0; game < games; ++game) {
+    ResetRun(seed + static_cast<uint64_t>(game));
+    int used = 0;
+    {
+      World world;
+      LevelSession session(world, level);
+      for (int turn = 0; turn < MaxTurnsPerGame && WaitUntilReady(session); ++turn) {
+        auto choice = bot == "greedy" ? GreedyChoice(session) : RandomChoice(session);
+        if (!choice) break;  // a field without any move (the reshuffle could not make one)
+        const TapResult tap = Tap(session, choice->first, choice->second);
+        used += tap.Merged;
+        ++turnsPlayed;
+      }
+      wins += session.Won();
+      gameSeconds += Time::GameTime();
+      Scheduler::Get().Clear();
+      TweenManager::Get().Clear();
+    }
+    movesUsed.push_back(used);
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+  std::sort(movesUsed.begin(), movesUsed.end());
+  auto median = [&]() -> double {
+    if (movesUsed.empty()) return 0;
+    const size_t n = movesUsed.size();
+    return n % 2 ? movesUsed[n / 2] : (movesUsed[n / 2 - 1] + movesUsed[n / 2]) / 2.0;
+  };
+  auto p90 = [&]() -> int {
+    if (movesUsed.empty()) return 0;
+    const size_t rank = static_cast<size_t>((90 * movesUsed.size() + 99) / 100);  // nearest rank
+    return movesUsed[std::max<size_t>(rank, 1) - 1];
+  };
+  Json result;
+  result["level"] = level.Name;
+  result["games"] = games;
+  result["wins"] = wins;
+  result["win_rate"] = games > 0 ? static_cast<double>(wins) / games : 0.0;
+  result["moves_used"] = {{"median", median()}, {"p90", p90()}};
+  // Turns per second of play (game time): the machine's own pace is printed on stderr, so
+  // that the same input and seed always give the same output.
+  result["turns_per_second"] = gameSeconds > 0 ? std::round(turnsPlayed / gameSeconds * 1000.0) / 1000.0 : 0.0;
+  out << result.dump(2) << '\n';
+  err << "mintfall-sim: " << turnsPlayed << " turns in " << std::round(wall * 1000.0) / 1000.0 << " s ("
+      << (wall > 0 ? static_cast<int64_t>(turnsPlayed / wall) : 0) << " turns per second of wall time)\n";
+  return 0;
+}
+
+}  // namespace mf

@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+namespace mf {
+
+class LevelSession;
+struct LevelFile;
+
+// The headless rules runner behind mintfall-sim: levels are played through the very same
+// code as in the window (taps are pointer presses through the per-frame handling, every
+// presentation runs), on virtual clocks stepped at 1/60 s, as fast as the machine allows.
+// Output is JSON on `out`; bad input is one line on `err` and status 2.
+class SimRunner {
+public:
+  // Plays the taps of a scenario file (see docs/levels.md). `seed` overrides the file's.
+  static int RunScenario(const std::string& scenarioPath, std::optional<uint64_t> seed, std::ostream& out,
+                         std::ostream& err);
+  // Plays `games` games of a level with a bot ("greedy" or "random"); game k uses seed + k.
+  static int RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
+                      std::ostream& out, std::ostream& err);
+
+  // [SECTION] Building blocks (also used by tests and benchmarks)
+  // Opens the headless main loop once per process, with the engine's tween and clip steps.
+  static void OpenLoop();
+  // A fresh run: empty schedulers, clocks at zero, the generator seeded.
+  static void ResetRun(uint64_t seed);
+  static void Frame();
+  // Frames until `done` or `seconds` of game time have passed; true when `done` held.
+  static bool RunUntil(const std::function<bool()>& done, double seconds);
+  // Waits for the field to take taps (false when the level ended or never became ready).
+  static bool WaitUntilReady(LevelSession& session);
+  // A press at the slot's screen point, then frames until the turn has played out (or the
+  // level has ended, then 5 s more). Returns whether the press started a merging turn.
+  struct TapResult {
+    bool Merged = false;
+    const class CoinData* Evolved = nullptr;
+  };
+  static TapResult Tap(LevelSession& session, int x, int y);
+  // The greedy bot's choice: the clickable slot gathering most coins, ties by slot order
+  // (x, then y). Nothing when no slot is clickable.
+  static std::optional<std::pair<int, int>> GreedyChoice(LevelSession& session);
+  static std::optional<std::pair<int, int>> RandomChoice(LevelSession& session);
+};
+
+}  // namespace mf
