@@ -9,6 +9,8 @@
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "game/content/ContentDatabase.hpp"
+#include "game/content/CoinData.hpp"
+#include "game/field/Coin.hpp"
 #include "game/field/FieldNotation.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/LevelBuilder.hpp"

@@ -19,11 +19,19 @@ class Material;
 class PaletteSetter;
 struct LevelFile;
 
-// The level catalogue as content, levels/catalogue.json (format in docs/levels.md):
-// tutorial and regular levels by level file name, the rotation's skip, the number the
-// level titles start from, and the palettes by group of levels. Loading checks everything,
-// the level files it names included, and reports the first fault as
-// "file: /json/pointer: what was expected".
+// The level catalogue as content, levels/catalogue.json. Loading checks everything, the
+// level files it names included, and reports the first fault as
+// "file: /json/pointer: what was expected". Fields (unknown ones are faults):
+//   "Tutorials", "Levels"   level file names under levels/, in play order (required;
+//                           either may be empty; a file may be named only once)
+//   "SkipLevelsForLoop"     offset of the endless rotation after the first pass (19, >= 0)
+//   "TrophyRoadStartValue"  the number the first regular level shows (1)
+//   "VisualizedLoopsAmount" kept for the road map (5)
+//   "PaletteMaterials"      names of the world's shared materials a palette recolours
+//   "DefaultPalette"        the palette when there are no groups
+//   "PaletteGroups"         [{"StartFrom": level index, "Palette": palette}], StartFrom rising
+// A palette is a list of materials, one per PaletteMaterials entry at least; a material is
+// an object of shader property -> colour [r, g, b(, a)] or number: {"_Color": [1, 0.9, 0.8]}.
 struct LevelCatalogue {
   static constexpr std::string_view ResourcePath = "levels/catalogue";
   using MaterialResolver = std::function<std::shared_ptr<Material>(const std::string& name)>;
