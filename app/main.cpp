@@ -19,8 +19,10 @@
 #include "engine/platform/Resources.hpp"
 #include "game/content/ContentCheck.hpp"
 #include "game/content/SettingsFacade.hpp"
+#include "game/field/LevelFile.hpp"
 #include "game/scenes/DemoScene.hpp"
 #include "game/scenes/EngineSetup.hpp"
+#include "game/scenes/LevelScene.hpp"
 
 using namespace mf;
 
@@ -42,7 +44,7 @@ int UsageError(const CommandLine& line, const std::string& problem) {
   return kExitUsage;
 }
 
-int Play(const AppOptions& options) {
+int Play(const AppOptions& options, const std::string& levelFile) {
   if (options.Seed)
     Random::Seed(*options.Seed);
   else
@@ -58,7 +60,11 @@ int Play(const AppOptions& options) {
 
   World world;
   EngineSetup::Install();
-  DemoScene::Build(world);
+  // --level FILE: that level straight away, until the level catalogue leads into play.
+  if (levelFile.empty())
+    DemoScene::Build(world);
+  else
+    LevelScene::Load(world, levelFile);
   return MainLoop::Run(options.ToLoopOptions("Mintfall"));
 }
 
@@ -70,6 +76,8 @@ int main(int argc, char** argv) {
   CommandLine line("mintfall");
   options.Register(line);
   // Game options join the table here, one line each.
+  std::string levelFile;
+  line.String("--level", "FILE", "play this level file at once (instead of the demo)", levelFile);
 
   if (auto parsed = line.Parse(argc, argv); !parsed.Ok) return UsageError(line, parsed.Error);
   if (options.Help) {
@@ -86,11 +94,12 @@ int main(int argc, char** argv) {
       return UsageError(line, fmt::format("--content: '{}' is not a folder", options.ContentDir));
     Resources::SetRoot(options.ContentDir);
   }
+  LevelFile::RegisterContentCheck();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
 
   int status = kExitOk;
   try {
-    status = Play(options);
+    status = Play(options, levelFile);
   } catch (const ContentError& e) {
     // Bad shipped data: the one line "file: /json/pointer: what was expected".
     std::fprintf(stderr, "%s\n", e.what());

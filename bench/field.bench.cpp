@@ -8,8 +8,8 @@
 #include "engine/platform/Random.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "game/content/ContentDatabase.hpp"
 #include "game/content/CoinData.hpp"
+#include "game/content/ContentDatabase.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldNotation.hpp"
 #include "game/field/FieldPieces.hpp"
@@ -44,7 +44,8 @@ struct NineByNine {
     design.Columns = design.Rows = 9;
     design.ColumnsWithCells.assign(9, Column{std::vector<Cell>(9)});
     field = LevelBuilder::BuildField(world, design);
-    field->ApplyPicture(*picture, [](const std::string& id) { return &ContentDatabase::Instance().Coin("Coin " + id); });
+    field->ApplyPicture(*picture,
+                        [](const std::string& id) { return &ContentDatabase::Instance().Coin("Coin " + id); });
   }
 };
 
@@ -71,15 +72,15 @@ BENCHMARK(CompatibleSlotSearch)->Unit(benchmark::kMicrosecond);
 
 // One game of Level 3 (30 moves) with the greedy bot, every presentation stepped.
 void GreedyGameOfThirtyMoves(benchmark::State& state) {
-  LevelFile level = LevelFile::Load(std::string(MINTFALL_SOURCE_DIR) + "/assets/levels/Level 3.json",
-                                    ContentDatabase::Instance());
+  LevelFile level =
+      LevelFile::Load(std::string(MINTFALL_SOURCE_DIR) + "/assets/levels/Level 3.json", ContentDatabase::Instance());
   SimRunner::OpenLoop();
   uint64_t seed = 1;
   int64_t turns = 0;
   for (auto _ : state) {
     SimRunner::ResetRun(seed++);
     World world;
-    LevelSession session(world, level);
+    LevelSession session(world, level, LevelSession::Interface::PlayHud);
     while (SimRunner::WaitUntilReady(session)) {
       auto choice = SimRunner::GreedyChoice(session);
       if (!choice) break;

@@ -1,7 +1,8 @@
 // mintfall-sim: the headless rules runner. Plays a scenario's taps, or many games of a
 // level with a bot, through the game's own code; prints JSON. Exit status: 0 success,
-// 2 usage or input error.
+// 2 usage or input error (one line on stderr). See docs/levels.md, "Simulator".
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,14 +19,16 @@ int main(int argc, char** argv) {
   std::string scenario, level, bot = "greedy", content;
   std::optional<uint64_t> seed;
   int64_t games = 1;
-  bool help = false;
+  bool help = false, version = false, timing = false;
   CommandLine line("mintfall-sim");
   line.Flag("--help", "show this help", help);
+  line.Flag("--version", "print the version", version);
   line.String("--scenario", "FILE", "play the taps of a scenario file", scenario);
   line.String("--level", "FILE", "play games of a level file with a bot", level);
   line.Int("--games", "K", "how many games to play (with --level)", games, 1, 100000);
   line.Choice("--bot", {"greedy", "random"}, "how the bot picks its taps (with --level)", bot);
   line.Unsigned("--seed", "N", "seed of the random generator", seed);
+  line.Flag("--timing", "turns_per_second on the machine's clock (output then differs between runs)", timing);
   line.String("--content", "DIR", "content folder (default: the game's assets)", content);
 
   auto usage = [&](const std::string& problem) {
@@ -37,8 +40,16 @@ int main(int argc, char** argv) {
     std::fputs(line.HelpText().c_str(), stdout);
     return 0;
   }
+  if (version) {
+    std::printf("mintfall-sim %s\n", MINTFALL_VERSION);
+    return 0;
+  }
   if (scenario.empty() == level.empty()) return usage("give either --scenario FILE or --level FILE");
-  if (!content.empty()) Resources::SetRoot(content);
+  if (!content.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(content, ec)) return usage("--content: '" + content + "' is not a folder");
+    Resources::SetRoot(content);
+  }
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
-  return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr);
+  return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
 }

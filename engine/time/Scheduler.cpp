@@ -164,6 +164,8 @@ void Scheduler::Clear() {
   std::vector<detail::TaskPromiseBase*> roots;
   std::unordered_set<detail::TaskPromiseBase*> seen;
   for (auto& n : all) {
+    // A wait resumed early by its token still sits in its timer heap; its routine may be gone.
+    if (n->Done) continue;
     n->Done = true;
     n->Token.Unregister(n->Registration);
     if (!n->Promise) continue;

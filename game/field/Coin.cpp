@@ -8,11 +8,12 @@
 #include "engine/platform/Random.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
+#include "game/common/IEnumerableExtensions.hpp"
+#include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/GameplaySettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/CoinLook.hpp"
-#include "game/field/RandomOrder.hpp"
 
 namespace mf {
 
@@ -51,10 +52,12 @@ void Coin::Initialize(const CoinData* data) {
     text->Color = data->TextColor();
   }
   _coinData = data;
+  ShowHealth();
   if (data->Type() == CoinType::Mergeable) return;
   // A piece without a special visual for this kind keeps its plain body and no number.
   const Parts::UniqueVisual* visual = VisualFor(data);
   if (data->Type() == CoinType::Breakable) _currentHealth = data->Health();
+  ShowHealth();
   if (!visual || !visual->Visual) return;
   if (body) body->SetActive(false);
   visual->Visual->SetActive(true);
@@ -65,7 +68,16 @@ void Coin::Initialize(const CoinData* data) {
 bool Coin::Damage() {
   if (!_coinData || _coinData->Type() != CoinType::Breakable) return false;
   --_currentHealth;
+  ShowHealth();
   return _currentHealth <= 0;
+}
+
+void Coin::ShowHealth() {
+  TextMesh* health = _parts.HealthText.Get();
+  if (!health) return;
+  const bool breakable = _coinData && _coinData->Type() == CoinType::Breakable && _currentHealth > 0;
+  health->SetEnabled(breakable);
+  if (breakable) health->SetText(std::to_string(_currentHealth));
 }
 
 // [SECTION] Presentation
@@ -108,7 +120,7 @@ void Coin::AnimateVictory() { Play(_clips.Victory); }
 
 float Coin::ReactOnTap() {
   if (_clips.Tap.empty()) return 0.f;
-  return Play(RandomOrder::Pick(_clips.Tap));
+  return Play(ListExtensions::Random(_clips.Tap));
 }
 
 float Coin::AnimateCoinEvolution(std::function<void()> onMiddleFlipAction) {
@@ -145,7 +157,7 @@ std::vector<glm::vec3> Coin::RandomizedVfxSparkSpawnPositions() const {
   std::vector<glm::vec3> spots;
   for (const auto& spot : _parts.VfxSparkSpawnLocations)
     if (GameObject* go = spot.Get()) spots.push_back(go->GetTransform().Position());
-  return RandomOrder::Shuffle(spots);
+  return IEnumerableExtensions::Shuffle(spots);
 }
 
 }  // namespace mf

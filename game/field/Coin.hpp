@@ -1,11 +1,11 @@
 #pragma once
 #include <functional>
+#include <glm/vec3.hpp>
 #include <string>
 #include <vector>
-#include <glm/vec3.hpp>
 
-#include "engine/core/Component.hpp"
 #include "engine/anim/IClipEventReceiver.hpp"
+#include "engine/core/Component.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "game/content/CoinType.hpp"
 #include "game/field/EscapableCoinAnimator.hpp"
@@ -25,9 +25,10 @@ class Coin : public Component, public IClipEventReceiver {
 public:
   // [SECTION] Design-time values, set by the coin's builder.
   struct Parts {
-    ObjectRef<GameObject> Body;  // the plain coin body; Show/Hide switch the whole coin
+    ObjectRef<GameObject> Body;    // the plain coin body; Show/Hide switch the whole coin
     ObjectRef<GameObject> Visual;  // everything drawn: body, label, special visuals
     ObjectRef<TextMesh> Text;
+    ObjectRef<TextMesh> HealthText;  // a breakable coin's remaining health
     ObjectRef<ClipPlayer> Animation;
     ObjectRef<GameObject> VfxSpawnLocation;
     std::vector<ObjectRef<GameObject>> VfxSparkSpawnLocations;
@@ -104,6 +105,7 @@ private:
   float Play(const std::string& clip);
   float Length(const std::string& clip) const;
   const Parts::UniqueVisual* VisualFor(const CoinData* data) const;
+  void ShowHealth();
 
   Parts _parts;
   Clips _clips;

@@ -47,10 +47,9 @@ std::shared_ptr<Material> CoinLook::Colored(const std::string& name, glm::vec4 c
 glm::vec4 CoinLook::DenominationColor(int denomination) {
   // Copper, silver, gold, then jewel tones up the chain.
   static const glm::vec4 chain[] = {
-      {0.82f, 0.50f, 0.28f, 1.f}, {0.74f, 0.78f, 0.84f, 1.f}, {0.98f, 0.77f, 0.22f, 1.f},
-      {0.32f, 0.76f, 0.46f, 1.f}, {0.30f, 0.56f, 0.96f, 1.f}, {0.66f, 0.42f, 0.92f, 1.f},
-      {0.92f, 0.32f, 0.38f, 1.f}, {0.20f, 0.74f, 0.76f, 1.f}, {0.96f, 0.50f, 0.74f, 1.f},
-      {0.55f, 0.86f, 0.25f, 1.f}, {0.98f, 0.58f, 0.18f, 1.f}, {0.45f, 0.40f, 0.86f, 1.f},
+      {0.82f, 0.50f, 0.28f, 1.f}, {0.74f, 0.78f, 0.84f, 1.f}, {0.98f, 0.77f, 0.22f, 1.f}, {0.32f, 0.76f, 0.46f, 1.f},
+      {0.30f, 0.56f, 0.96f, 1.f}, {0.66f, 0.42f, 0.92f, 1.f}, {0.92f, 0.32f, 0.38f, 1.f}, {0.20f, 0.74f, 0.76f, 1.f},
+      {0.96f, 0.50f, 0.74f, 1.f}, {0.55f, 0.86f, 0.25f, 1.f}, {0.98f, 0.58f, 0.18f, 1.f}, {0.45f, 0.40f, 0.86f, 1.f},
   };
   int step = 0;
   for (int d = std::max(1, denomination); d > 1; d >>= 1) ++step;

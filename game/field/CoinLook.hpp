@@ -1,7 +1,7 @@
 #pragma once
+#include <glm/vec4.hpp>
 #include <memory>
 #include <string>
-#include <glm/vec4.hpp>
 
 namespace mf {
 

@@ -1,8 +1,8 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-#include <glm/vec3.hpp>
 
 #include "engine/core/ObjectRef.hpp"
 
@@ -42,8 +42,8 @@ struct Cell {
   mf::CoinsSpawnConfig CoinsSpawnConfig;
 
   // The slot's own design values, carried with the cell in level files.
-  int IceStages = 0;        // number of ice stages = the ice's full health
-  int AmountForUnlock = 0;  // the lock's starting health
+  int IceStages = 0;                  // number of ice stages = the ice's full health
+  int AmountForUnlock = 0;            // the lock's starting health
   std::optional<glm::vec3> Position;  // local position under the container; computed when absent
 
   bool CanUseSpawnConfig() const { return !Void && !CoveredInIce && !HasBarrel && !Locked && !HasUniqueCoin; }
@@ -68,9 +68,7 @@ struct FieldDesign {
   int MaxObstaclesOnField = 3;
 
   Cell& At(int x, int y) { return ColumnsWithCells[static_cast<size_t>(x)].Cells[static_cast<size_t>(y)]; }
-  const Cell& At(int x, int y) const {
-    return ColumnsWithCells[static_cast<size_t>(x)].Cells[static_cast<size_t>(y)];
-  }
+  const Cell& At(int x, int y) const { return ColumnsWithCells[static_cast<size_t>(x)].Cells[static_cast<size_t>(y)]; }
 };
 
 }  // namespace mf

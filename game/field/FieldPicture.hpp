@@ -9,8 +9,8 @@ namespace mf {
 // One cell of a field written in the text notation (see FieldNotation).
 struct CellPicture {
   bool Void = false;
-  int Ice = 0;    // ice stages left; 0 = no ice
-  int Lock = 0;   // lock health left; 0 = no lock
+  int Ice = 0;   // ice stages left; 0 = no ice
+  int Lock = 0;  // lock health left; 0 = no lock
   bool Barrel = false;
   bool HasStack = false;
   std::vector<std::string> Coins;  // coin kind ids, bottom first

@@ -39,16 +39,19 @@ using Keys = std::vector<std::pair<float, glm::vec3>>;
 
 // [SECTION] Meshes, shared so that equal pieces draw instanced
 
+// A cut gem: a sphere of few facets, stretched upwards.
+std::shared_ptr<Mesh> Gem() { return Primitives::Sphere(CoinRadius * 0.7f, 6, 4); }
+
 struct Meshes {
   std::shared_ptr<Mesh> Coin = Primitives::Coin(CoinRadius, CoinThickness);
   std::shared_ptr<Mesh> WoodCoin = Primitives::Cylinder(CoinRadius * 0.98f, CoinThickness, 10);
   std::shared_ptr<Mesh> WoodRing = Primitives::Cylinder(CoinRadius * 0.6f, CoinThickness * 1.08f, 10);
   std::shared_ptr<Mesh> Shard = Primitives::Box({CoinRadius * 1.7f, CoinThickness, CoinRadius * 0.8f});
-  std::shared_ptr<Mesh> Crystal = Primitives::Sphere(CoinRadius * 0.75f, 6, 3);
+  std::shared_ptr<Mesh> Crystal = Gem();
   std::shared_ptr<Mesh> Tile = Primitives::SlotTile(TileRadius, TileHeight);
   std::shared_ptr<Mesh> IceSlab = Primitives::SlotTile(TileRadius * 0.96f, 0.5f, 0.12f, 0.1f);
-  std::shared_ptr<Mesh> LockBody = Primitives::Box({0.56f, 0.42f, 0.40f});
-  std::shared_ptr<Mesh> Shackle = Primitives::Cylinder(0.07f, 0.36f, 12);
+  std::shared_ptr<Mesh> LockBody = Primitives::Box({0.56f, 0.44f, 0.24f});
+  std::shared_ptr<Mesh> Unit = Primitives::Box(glm::vec3(1.f));
   std::shared_ptr<Mesh> Barrel = Primitives::Cylinder(0.36f, 0.62f, 16);
   std::shared_ptr<Mesh> Band = Primitives::Cylinder(0.375f, 0.07f, 16);
 };
@@ -83,14 +86,14 @@ const std::vector<std::shared_ptr<const AnimationClip>>& CoinClips() {
       clip->AddEvent(0.3f, "OnMiddleFlip");
       out.push_back(clip);
     }
-    out.push_back(MakeClip("CoinTap", 0.3f,
-                           {{P::LocalScale, {{0.f, one}, {0.08f, {1.12f, 1.5f, 1.12f}}, {0.18f, {0.94f, 0.8f, 0.94f}},
-                                             {0.3f, one}}},
-                            {P::LocalPosition, {{0.f, rest}, {0.1f, {0, 0.08f, 0}}, {0.3f, rest}}}}));
-    out.push_back(MakeClip("CoinSpawnBounce", 0.35f,
-                           {{P::LocalPosition, {{0.f, rest}, {0.12f, {0, 0.14f, 0}}, {0.35f, rest}}},
-                            {P::LocalScale, {{0.f, one}, {0.12f, {0.92f, 1.3f, 0.92f}}, {0.25f, {1.06f, 0.85f, 1.06f}},
-                                             {0.35f, one}}}}));
+    out.push_back(MakeClip(
+        "CoinTap", 0.3f,
+        {{P::LocalScale, {{0.f, one}, {0.08f, {1.12f, 1.5f, 1.12f}}, {0.18f, {0.94f, 0.8f, 0.94f}}, {0.3f, one}}},
+         {P::LocalPosition, {{0.f, rest}, {0.1f, {0, 0.08f, 0}}, {0.3f, rest}}}}));
+    out.push_back(MakeClip(
+        "CoinSpawnBounce", 0.35f,
+        {{P::LocalPosition, {{0.f, rest}, {0.12f, {0, 0.14f, 0}}, {0.35f, rest}}},
+         {P::LocalScale, {{0.f, one}, {0.12f, {0.92f, 1.3f, 0.92f}}, {0.25f, {1.06f, 0.85f, 1.06f}}, {0.35f, one}}}}));
     out.push_back(MakeClip("CoinSpawn", 0.25f,
                            {{P::LocalScale, {{0.f, {0.4f, 0.4f, 0.4f}}, {0.16f, {1.1f, 1.1f, 1.1f}}, {0.25f, one}}}}));
     out.push_back(MakeClip("CoinConsumption", 0.22f,
@@ -101,13 +104,17 @@ const std::vector<std::shared_ptr<const AnimationClip>>& CoinClips() {
                             {P::LocalScale, {{0.f, one}, {0.15f, {1.15f, 1.15f, 1.15f}}, {0.3f, one}}}}));
     out.push_back(MakeClip("CoinIdleJump", 0.5f,
                            {{P::LocalPosition, {{0.f, rest}, {0.2f, {0, 0.3f, 0}}, {0.4f, rest}, {0.5f, rest}}},
-                            {P::LocalScale, {{0.f, one}, {0.05f, {1.1f, 0.8f, 1.1f}}, {0.2f, {0.95f, 1.2f, 0.95f}},
-                                             {0.42f, {1.08f, 0.85f, 1.08f}}, {0.5f, one}}}}));
-    out.push_back(MakeClip("CoinVictory", 0.8f,
-                           {{P::LocalPosition, {{0.f, rest}, {0.2f, {0, 0.35f, 0}}, {0.4f, rest}, {0.8f, rest}}},
-                            {P::LocalRotation, {{0.f, rest}, {0.2f, {0, 0, 12.f}}, {0.4f, rest}, {0.6f, {0, 0, -12.f}},
-                                                {0.8f, rest}}}},
-                           true));
+                            {P::LocalScale,
+                             {{0.f, one},
+                              {0.05f, {1.1f, 0.8f, 1.1f}},
+                              {0.2f, {0.95f, 1.2f, 0.95f}},
+                              {0.42f, {1.08f, 0.85f, 1.08f}},
+                              {0.5f, one}}}}));
+    out.push_back(MakeClip(
+        "CoinVictory", 0.8f,
+        {{P::LocalPosition, {{0.f, rest}, {0.2f, {0, 0.35f, 0}}, {0.4f, rest}, {0.8f, rest}}},
+         {P::LocalRotation, {{0.f, rest}, {0.2f, {0, 0, 12.f}}, {0.4f, rest}, {0.6f, {0, 0, -12.f}}, {0.8f, rest}}}},
+        true));
     out.push_back(MakeClip("CoinDestroyedByHammer", 0.3f,
                            {{P::LocalScale, {{0.f, one}, {0.08f, {1.3f, 0.3f, 1.3f}}, {0.3f, rest}}}}));
     return out;
@@ -121,7 +128,8 @@ std::shared_ptr<const AnimatorController> CrystalController() {
     auto idle = std::make_shared<AnimationClip>("CrystalIdle", 2.f, true);
     idle->AddTrack("", TrackProperty::LocalRotation, {{0.f, {0, 0, 0}}, {2.f, {0, 360.f, 0}}});
     auto die = std::make_shared<AnimationClip>("CrystalObstacleDestroy", 0.45f);
-    die->AddTrack("", TrackProperty::LocalScale, {{0.f, {1, 1, 1}}, {0.15f, {1.35f, 1.35f, 1.35f}}, {0.45f, {0, 0, 0}}});
+    die->AddTrack("", TrackProperty::LocalScale,
+                  {{0.f, {1, 1, 1}}, {0.15f, {1.35f, 1.35f, 1.35f}}, {0.45f, {0, 0, 0}}});
     die->AddTrack("", TrackProperty::LocalRotation, {{0.f, {0, 0, 0}}, {0.45f, {0, 540.f, 0}}});
     c->AddClip(idle);
     c->AddClip(die);
@@ -137,8 +145,9 @@ std::shared_ptr<const AnimatorController> BarrelController() {
   static const std::shared_ptr<const AnimatorController> controller = [] {
     auto c = std::make_shared<AnimatorController>();
     auto die = std::make_shared<AnimationClip>(BarrelObstacle::PrepareToDieClip, 0.5f);
-    die->AddTrack("", TrackProperty::LocalRotation,
-                  {{0.f, {0, 0, 0}}, {0.1f, {0, 0, 10.f}}, {0.2f, {0, 0, -10.f}}, {0.3f, {0, 0, 8.f}}, {0.4f, {0, 0, 0}}});
+    die->AddTrack(
+        "", TrackProperty::LocalRotation,
+        {{0.f, {0, 0, 0}}, {0.1f, {0, 0, 10.f}}, {0.2f, {0, 0, -10.f}}, {0.3f, {0, 0, 8.f}}, {0.4f, {0, 0, 0}}});
     die->AddTrack("", TrackProperty::LocalScale,
                   {{0.f, {1, 1, 1}}, {0.35f, {1.2f, 1.25f, 1.2f}}, {0.5f, {0.1f, 0.1f, 0.1f}}});
     c->AddClip(die);
@@ -200,9 +209,17 @@ void BuildCoin(GameObject& root) {
   Draw(band, m.Shard, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
   shard.SetActive(false);
 
-  GameObject& crystal = Child(visual, "Crystal", {0.f, 0.16f, 0.f});
+  TextMesh& health = FlatText(visual, "Health", {0.f, CoinThickness * 0.55f + 0.006f, 0.f}, 0.36f);
+  health.Color = {1.f, 0.93f, 0.78f, 1.f};
+  health.SetEnabled(false);
+  parts.HealthText = &health;
+
+  GameObject& crystal = Child(visual, "Crystal", {0.f, 0.2f, 0.f});
   crystal.AddComponent<Animator>().SetController(CrystalController());
   Draw(crystal, m.Crystal, CoinLook::Colored("Crystal", {0.45f, 0.88f, 0.98f, 0.92f}, true));
+  GameObject& core = Child(crystal, "Core");
+  core.GetTransform().SetLocalScale({0.55f, 0.8f, 0.55f});
+  Draw(core, m.Crystal, CoinLook::Colored("CrystalCore", {0.25f, 0.45f, 0.95f, 1.f}));
   auto& animator = crystal.AddComponent<EscapableCoinAnimator>();
   crystal.SetActive(false);
 
@@ -215,11 +232,12 @@ void BuildCoin(GameObject& root) {
   };
   parts.VfxSpawnLocation = &Child(root, "VfxPoint", {0.f, 0.1f, 0.f});
   const glm::vec3 sparks[] = {{0.2f, 0.08f, 0.12f}, {-0.18f, 0.08f, -0.05f}, {0.02f, 0.08f, -0.22f}};
-  for (int i = 0; i < 3; ++i) parts.VfxSparkSpawnLocations.push_back(&Child(root, "Spark" + std::to_string(i), sparks[i]));
+  for (int i = 0; i < 3; ++i)
+    parts.VfxSparkSpawnLocations.push_back(&Child(root, "Spark" + std::to_string(i), sparks[i]));
   coin.SetParts(std::move(parts));
 }
 
-void BuildSlot(GameObject& root) {
+void BuildSlot(GameObject& root, float coinHeight) {
   Meshes& m = Shared();
   auto& slot = root.AddComponent<FieldSlot>();
   FieldSlot::Parts parts;
@@ -230,26 +248,43 @@ void BuildSlot(GameObject& root) {
   parts.Tile = &tile;
 
   GameObject& colliderObject = Child(root, "Collider");
+  colliderObject.GetTransform().SetLocalScale({1.f, coinHeight, 1.f});
   auto& collider = colliderObject.AddComponent<CapsuleCollider>();
   collider.SetRadius(0.46f);
   collider.SetHeight(1.f);
+  collider.Center = {0.f, 0.5f, 0.f};  // standing on the slot
   colliderObject.AddComponent<FieldReferer>(&slot);
   parts.Collider = &collider;
 
   GameObject& ice = Child(root, "Ice");
   parts.IceContainer = &ice;
-  GameObject& lock = Child(root, "Lock", {0.f, 0.21f, 0.f});
-  Draw(lock, m.LockBody, CoinLook::Colored("LockBody", {0.86f, 0.66f, 0.22f, 1.f}));
-  GameObject& shackle = Child(lock, "Shackle", {0.f, 0.f, 0.26f});
-  shackle.GetTransform().SetLocalEulerAngles({90.f, 0.f, 0.f});
-  Draw(shackle, m.Shackle, CoinLook::Colored("LockShackle", {0.55f, 0.58f, 0.62f, 1.f}));
-  parts.LockText = &FlatText(lock, "Counter", {0.f, 0.215f, 0.f}, 0.36f);
+  // A padlock leaning back towards the player's camera, its counter on the front.
+  GameObject& lock = Child(root, "Lock", {0.f, 0.26f, 0.f});
+  lock.GetTransform().SetLocalEulerAngles({30.f, 0.f, 0.f});
+  Draw(lock, m.LockBody, CoinLook::Colored("LockBody", {0.95f, 0.72f, 0.2f, 1.f}));
+  const auto metal = CoinLook::Colored("LockShackle", {0.62f, 0.65f, 0.7f, 1.f});
+  for (float x : {-0.17f, 0.17f}) {
+    GameObject& post = Child(lock, "Shackle", {x, 0.3f, 0.f});
+    post.GetTransform().SetLocalScale({0.08f, 0.2f, 0.08f});
+    Draw(post, m.Unit, metal);
+  }
+  GameObject& bar = Child(lock, "Shackle", {0.f, 0.4f, 0.f});
+  bar.GetTransform().SetLocalScale({0.42f, 0.08f, 0.08f});
+  Draw(bar, m.Unit, metal);
+  GameObject& counter = Child(lock, "Counter", {0.f, -0.01f, -0.125f});
+  auto& counterText = counter.AddComponent<TextMesh>();
+  counterText.SetSize(0.36f);
+  counterText.Color = {1.f, 1.f, 1.f, 1.f};
+  counterText.OutlineColor = {0.3f, 0.18f, 0.02f, 1.f};
+  counterText.OutlineWidth = 0.3f;
+  parts.LockText = &counterText;
   parts.LockContent = &lock;
   GameObject& barrelHolder = Child(root, "BarrelHolder");
   GameObject& barrel = Child(barrelHolder, "Barrel", {0.f, 0.31f, 0.f});
   barrel.AddComponent<Animator>().SetController(BarrelController());
   Draw(barrel, m.Barrel, CoinLook::Colored("Barrel", {0.60f, 0.36f, 0.18f, 1.f}));
-  for (float y : {-0.18f, 0.18f}) Draw(Child(barrel, "Band", {0.f, y, 0.f}), m.Band, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
+  for (float y : {-0.18f, 0.18f})
+    Draw(Child(barrel, "Band", {0.f, y, 0.f}), m.Band, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
   parts.Barrel = &barrel.AddComponent<BarrelObstacle>();
   parts.BarrelContainer = &barrelHolder;
   parts.VfxSpawnLocation = &Child(root, "VfxPoint", {0.f, 0.35f, 0.f});
@@ -266,8 +301,9 @@ void BuildIceStages(FieldSlot& slot, int stages) {
     const float t = stages > 1 ? static_cast<float>(i) / static_cast<float>(stages - 1) : 0.f;
     GameObject& stage = Child(*ice, "Stage" + std::to_string(i));
     stage.GetTransform().SetLocalScale({1.f, 0.9f - 0.45f * t, 1.f});
-    const glm::vec4 color{0.62f + 0.2f * t, 0.86f + 0.08f * t, 1.f, 0.86f - 0.22f * t};
-    Draw(stage, Shared().IceSlab, CoinLook::Colored("Ice/" + std::to_string(i) + "/" + std::to_string(stages), color, true));
+    const glm::vec4 color{0.42f + 0.25f * t, 0.74f + 0.14f * t, 1.f, 0.78f - 0.2f * t};
+    Draw(stage, Shared().IceSlab,
+         CoinLook::Colored("Ice/" + std::to_string(i) + "/" + std::to_string(stages), color, true));
     parts.IcePieces.push_back(&stage);
   }
   slot.SetParts(std::move(parts));
@@ -277,7 +313,7 @@ void BuildIceStages(FieldSlot& slot, int stages) {
 
 void FieldPieces::RegisterTemplates() {
   Templates::Register(CoinTemplate, [](GameObject& root) { BuildCoin(root); });
-  Templates::Register(FieldSlotTemplate, [](GameObject& root) { BuildSlot(root); });
+  Templates::Register(FieldSlotTemplate, [](GameObject& root) { BuildSlot(root, 0.1f); });
 }
 
 Coin* FieldPieces::CreateCoin(GameObject& slotObject, const CoinData* data) {
@@ -300,9 +336,9 @@ Coin* FieldPieces::CreateCoin(GameObject& slotObject, const CoinData* data) {
 }
 
 FieldSlot* FieldPieces::CreateSlot(Transform& container, const Cell& cell, glm::vec3 localPosition,
-                                   const std::string& name) {
+                                   const std::string& name, float coinHeight) {
   World& world = container.Owner().GetWorld();
-  GameObject& go = world.Instantiate([](GameObject& root) { BuildSlot(root); }, &container,
+  GameObject& go = world.Instantiate([coinHeight](GameObject& root) { BuildSlot(root, coinHeight); }, &container,
                                      container.TransformPoint(localPosition), name);
   go.GetTransform().SetLocalPosition(localPosition);
   FieldSlot* slot = go.GetComponent<FieldSlot>();

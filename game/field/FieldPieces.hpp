@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
 #include <glm/vec3.hpp>
+#include <string>
 
 namespace mf {
 
@@ -30,9 +30,11 @@ public:
   // A coin piece of the kind's template under the slot object. A template without a
   // builder falls back to the plain coin with one warning per name.
   static Coin* CreateCoin(GameObject& slotObject, const CoinData* data);
-  // The slot object of one cell, under the field's container at a local position.
-  static FieldSlot* CreateSlot(Transform& container, const Cell& cell, glm::vec3 localPosition,
-                               const std::string& name);
+  // The slot object of one cell, under the field's container at a local position. One unit
+  // of the tap collider's height is one coin of `coinHeight`, so the collider stands as
+  // tall as the stack it covers.
+  static FieldSlot* CreateSlot(Transform& container, const Cell& cell, glm::vec3 localPosition, const std::string& name,
+                               float coinHeight = 0.1f);
   // Clip lengths of the coin pieces, for tools and tests.
   static float CoinClipLength(const std::string& clip);
 };

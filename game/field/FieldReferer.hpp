@@ -5,7 +5,6 @@
 
 namespace mf {
 
-
 // Sits on the object that carries a slot's tap collider, so that a ray-cast hit finds
 // its slot.
 class FieldReferer : public Component {

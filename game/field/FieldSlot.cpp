@@ -9,12 +9,12 @@
 #include "engine/render/TextMesh.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "game/common/TransformExtensions.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/field/BarrelObstacle.hpp"
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldFeedback.hpp"
 #include "game/field/FieldJuice.hpp"
-#include "game/field/FieldTweens.hpp"
 
 namespace mf {
 
@@ -24,7 +24,7 @@ void Bounce(Sequence& sequence, float at, const ObjectRef<GameObject>& part, con
             float duration) {
   GameObject* go = part.Get();
   if (!go || curve.Empty()) return;
-  sequence.Insert(at, FieldTweens::ScaleNoise(go->GetTransform(), curve, duration));
+  sequence.Insert(at, TransformExtensions::ScaleNoise(go->GetTransform(), glm::vec3(1.f), curve, duration));
 }
 }  // namespace
 
@@ -51,8 +51,7 @@ void FieldSlot::SetLockLabel(int value) {
 }
 
 void FieldSlot::ShowIceStage(int index) {
-  for (size_t i = 0; i < _parts.IcePieces.size(); ++i)
-    SetVisible(_parts.IcePieces[i], static_cast<int>(i) == index);
+  for (size_t i = 0; i < _parts.IcePieces.size(); ++i) SetVisible(_parts.IcePieces[i], static_cast<int>(i) == index);
 }
 
 void FieldSlot::Initialize(GridCoords coords) {
@@ -82,7 +81,8 @@ void FieldSlot::SmoothShow() {
   }
   if (GameObject* go = _parts.BarrelContainer.Get(); go && !appearing.BarrelAppearWithBounceCurve().Empty()) {
     go->GetTransform().SetLocalScale(glm::vec3(0.f));
-    Bounce(grow, 0.f, _parts.BarrelContainer, appearing.BarrelAppearWithBounceCurve(), appearing.BarrelAppearDuration());
+    Bounce(grow, 0.f, _parts.BarrelContainer, appearing.BarrelAppearWithBounceCurve(),
+           appearing.BarrelAppearDuration());
   }
 }
 
@@ -99,7 +99,10 @@ void FieldSlot::UpdateCollider(bool isOn) {
 
 void FieldSlot::UpdateWithNewContent(int amount) {
   _colliderHeight = std::max(1.f, static_cast<float>(amount - 1));
-  if (CapsuleCollider* collider = _parts.Collider.Get()) collider->SetHeight(_colliderHeight);
+  if (CapsuleCollider* collider = _parts.Collider.Get()) {
+    collider->SetHeight(_colliderHeight);
+    collider->Center = {0.f, _colliderHeight * 0.5f, 0.f};  // it grows upwards from the slot
+  }
 }
 
 void FieldSlot::UpdateVoid(bool isVoid) {
@@ -164,12 +167,10 @@ float FieldSlot::DamageLock(int amount) {
   const float countDown = std::max(0.f, lock.LockHealthUpdateDurationCurve().Evaluate(static_cast<float>(clamped)));
   Sequence presentation = Sequence::Create().SetLink(Owner());
   ObjectRef<TextMesh> label = _parts.LockText;
-  presentation.Insert(0.f, Tweens::Float(static_cast<float>(before), static_cast<float>(_lockHealth), countDown,
-                                         [label](float value) {
-                                           if (TextMesh* text = label.Get())
-                                             text->SetText(std::to_string(static_cast<int>(value)));
-                                         })
-                               .SetLink(Owner()));
+  presentation.Insert(
+      0.f, Tweens::Float(static_cast<float>(before), static_cast<float>(_lockHealth), countDown, [label](float value) {
+             if (TextMesh* text = label.Get()) text->SetText(std::to_string(static_cast<int>(value)));
+           }).SetLink(Owner()));
   if (TextMesh* text = label.Get()) {
     ObjectRef<GameObject> labelObject = &text->Owner();
     Bounce(presentation, 0.f, labelObject, lock.LockTextScaleCurve(), countDown);

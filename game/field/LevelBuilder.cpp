@@ -30,7 +30,7 @@ PlayingField& LevelBuilder::AddField(GameObject& fieldObject, const FieldDesign&
       Cell& cell = linked.At(x, y);
       const glm::vec3 position = cell.Position ? *cell.Position : LevelFile::ComputedSlotPosition(linked, x, y);
       const std::string name = cell.Name.empty() ? "Slot " + std::to_string(x) + "," + std::to_string(y) : cell.Name;
-      cell.Slot = FieldPieces::CreateSlot(container.GetTransform(), cell, position, name);
+      cell.Slot = FieldPieces::CreateSlot(container.GetTransform(), cell, position, name, linked.CoinYOffset);
     }
   auto& field = fieldObject.AddComponent<PlayingField>();
   field.SetDesign(std::move(linked));

@@ -1,14 +1,14 @@
 #include "game/field/LevelFile.hpp"
 
 #include <fstream>
-#include <sstream>
-
 #include <glm/trigonometric.hpp>
+#include <sstream>
 
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/JsonReader.hpp"
 #include "engine/platform/Resources.hpp"
 #include "game/content/CoinData.hpp"
+#include "game/content/ContentCheck.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/EnumReaders.hpp"
 #include "game/field/FieldNotation.hpp"
@@ -156,8 +156,7 @@ void ReadField(const JsonReader& r, FieldDesign& field, ContentDatabase& db) {
   field.CoinYOffset = r.Float("CoinYOffset", field.CoinYOffset);
   if (!(field.CoinYOffset > 0.f && field.CoinYOffset <= 1.f)) r.Fail("CoinYOffset", "a coin height above 0, at most 1");
   field.MaxCoinsInStack = r.Int("MaxCoinsInStack", field.MaxCoinsInStack);
-  if (field.MaxCoinsInStack < 1 || field.MaxCoinsInStack > 20)
-    r.Fail("MaxCoinsInStack", "a stack height from 1 to 20");
+  if (field.MaxCoinsInStack < 1 || field.MaxCoinsInStack > 20) r.Fail("MaxCoinsInStack", "a stack height from 1 to 20");
   field.MaxObstaclesOnField = r.Int("MaxObstaclesOnField", field.MaxObstaclesOnField);
   if (field.MaxObstaclesOnField < 0) r.Fail("MaxObstaclesOnField", "a cap of at least 0");
 
@@ -185,16 +184,15 @@ void ReadField(const JsonReader& r, FieldDesign& field, ContentDatabase& db) {
   }
 
   field.CommonCoins = ReadTable(r.Child("CommonCoins"), false, db);
-  field.UniqueCoins = r.Has("UniqueCoins") ? ReadTable(r.Child("UniqueCoins"), true, db)
-                                           : std::vector<CoinsWithProbability>{};
+  field.UniqueCoins =
+      r.Has("UniqueCoins") ? ReadTable(r.Child("UniqueCoins"), true, db) : std::vector<CoinsWithProbability>{};
   float weight = 0.f;
   for (auto& entry : field.CommonCoins) weight += entry.Probability;
   if (!(weight > 0.f)) r.Fail("CommonCoins", "at least one ordinary coin kind with a weight above 0");
 
   bool fillable = false;
   for (auto& column : field.ColumnsWithCells)
-    for (auto& cell : column.Cells)
-      fillable |= !cell.Void && !cell.CoveredInIce && !cell.Locked && !cell.HasBarrel;
+    for (auto& cell : column.Cells) fillable |= !cell.Void && !cell.CoveredInIce && !cell.Locked && !cell.HasBarrel;
   if (!fillable) r.Fail(hasGrid ? "Grid" : "ColumnsWithCells", "at least one open cell that coins can fill");
   r.RejectUnknownFields();
 }
@@ -217,7 +215,8 @@ LevelFile LevelFile::Read(const JsonReader& r, ContentDatabase& db) {
   // Camera marks default to a view of the whole field from the player's side.
   SceneMark ap;
   ap.EulerAngles = {55.f, 0.f, 0.f};
-  ap.Position = glm::vec3(0.f, 12.f * glm::sin(glm::radians(55.f)), -12.f * glm::cos(glm::radians(55.f)));
+  // Aimed a little beyond the field's centre, so that the field sits below the goals panel.
+  ap.Position = glm::vec3(0.f, 12.f * glm::sin(glm::radians(55.f)), 1.2f - 12.f * glm::cos(glm::radians(55.f)));
   level.APCameraLocation = r.Has("APCameraLocation") ? ReadMark(r.Child("APCameraLocation")) : ap;
   SceneMark mm = level.APCameraLocation;
   mm.Position += glm::vec3(0.f, 4.f, -3.f);
@@ -241,6 +240,15 @@ LevelFile LevelFile::Load(const std::filesystem::path& path, ContentDatabase& db
   LevelFile level = db.Transaction([&] { return Read(JsonReader(json, file), db); });
   if (level.Name.empty()) level.Name = path.stem().string();
   return level;
+}
+
+void LevelFile::RegisterContentCheck() {
+  ContentCheck::AddCheck("levels", [](ContentDatabase& db) {
+    for (const std::string& path : db.List("levels")) {
+      if (path == "levels/catalogue") continue;  // the level catalogue, checked by its own loader
+      Read(JsonReader(db.Document(path), Resources::FileName(path)), db);
+    }
+  });
 }
 
 glm::vec3 LevelFile::ComputedSlotPosition(const FieldDesign& field, int x, int y) {

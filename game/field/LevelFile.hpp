@@ -1,11 +1,11 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <glm/vec3.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <glm/vec3.hpp>
-#include <nlohmann/json_fwd.hpp>
 
 #include "game/content/LevelGoal.hpp"
 #include "game/content/LevelType.hpp"
@@ -44,6 +44,9 @@ struct LevelFile {
   static LevelFile Read(const JsonReader& r, ContentDatabase& db);
   // A level file anywhere on disk; errors name the path as given.
   static LevelFile Load(const std::filesystem::path& path, ContentDatabase& db);
+
+  // Adds the check of every level under levels/ (the catalogue aside) to --check-content.
+  static void RegisterContentCheck();
 
   // Where a slot stands under the field's container when its cell gives no position: odd
   // rows RowOffset to the right, even rows RowOffset to the left, so that odd rows sit half

@@ -2,13 +2,13 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <map>
 #include <optional>
 #include <set>
 #include <utility>
 #include <vector>
-#include <glm/vec2.hpp>
-#include <glm/vec3.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
@@ -200,14 +200,8 @@ protected:
   void OnDestroy() override;
 
 private:
-  struct FillTarget {
-    GridCoords Coords;
-    bool AllowObstacles = false;
-  };
   Task TurnRoutine(GridCoords selected);
-  Task SettleAndFinish(bool fromTurn);
   void FinishMove();
-  Task ReshuffleAndFinish();
   void FillSlot(GridCoords coords, bool allowObstacleSpawn);
   // Which of the slots to fill may receive unique coins (random order, capped).
   std::vector<bool> ChooseObstacleSlots(size_t count) const;

@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "game/common/TransformExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
@@ -15,7 +16,6 @@
 #include "game/field/FieldFeedback.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldSlot.hpp"
-#include "game/field/FieldTweens.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 
@@ -106,9 +106,11 @@ std::pair<double, float> PlayingField::DamageSurroundingBreakableCoins(GridCoord
     const CoinData* data = coin->Data();
     FieldSlot* slot = SlotAt(c);
     ObjectRef<PlayingField> self = this;
-    bounces.Insert(0.f, FieldTweens::ScaleNoise(coin->GetTransform(), unique.BounceBeforeDeathCurve(), bounce));
+    bounces.Insert(0.f, TransformExtensions::ScaleNoise(coin->GetTransform(), glm::vec3(1.f),
+                                                        unique.BounceBeforeDeathCurve(), bounce));
     bounces.InsertCallback(0.f, [self] {
-      if (PlayingField* f = self.Get()) FieldFeedback::PlaySound(*f, FieldJuice().InteractionSounds().BreakUniqueCoinsSound());
+      if (PlayingField* f = self.Get())
+        FieldFeedback::PlaySound(*f, FieldJuice().InteractionSounds().BreakUniqueCoinsSound());
     });
     bounces.InsertCallback(bounce, [self, coin] {
       PlayingField* f = self.Get();

@@ -6,6 +6,8 @@
 #include "engine/platform/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/tween/WaitFor.hpp"
+#include "game/common/IEnumerableExtensions.hpp"
+#include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/field/Coin.hpp"
@@ -13,7 +15,6 @@
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/field/RandomOrder.hpp"
 #include "game/field/UIShufflingMessage.hpp"
 
 namespace mf {
@@ -47,7 +48,7 @@ Sequence PlayingField::Reshuffle() {
   _lastReshuffleFallback = false;
   bool clickable = false;
   while (!clickable && _lastReshuffleAttempts < MaxReshuffleAttempts) {
-    stacks = RandomOrder::Shuffle(stacks);
+    stacks = IEnumerableExtensions::Shuffle(stacks);
     for (size_t i = 0; i < coords.size(); ++i) StackOf(coords[i]) = stacks[i];
     ++_lastReshuffleAttempts;
     clickable = HasClickableSlot();
@@ -128,7 +129,8 @@ void PlayingField::ReshuffleFallback(std::vector<GridCoords>& shown) {
       if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) continue;
       for (const NeighbourEntry& entry : _neighbours.Of(c)) {
         if (entry.Blocked || !openWithStack(entry.Coords)) continue;
-        if (rearrangedOnly && std::find(rearranged.begin(), rearranged.end(), entry.Coords) == rearranged.end()) continue;
+        if (rearrangedOnly && std::find(rearranged.begin(), rearranged.end(), entry.Coords) == rearranged.end())
+          continue;
         SpawnSingleCoin(entry.Coords, top->Data());
         addShown(entry.Coords);
         return;
@@ -221,7 +223,7 @@ void PlayingField::GridAppear(std::function<void()> onComplete) {
 
 void PlayingField::SparkRandomCoin() {
   if (_coordsToCoins.Empty()) return;
-  const auto& entry = RandomOrder::Pick(_coordsToCoins.Entries());
+  const auto& entry = ListExtensions::Random(_coordsToCoins.Entries());
   if (entry.second.empty()) return;  // the next frame tries again
   Coin* top = entry.second.back().Get();
   FieldSlot* slot = SlotAt(entry.first);

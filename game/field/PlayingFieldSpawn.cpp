@@ -6,12 +6,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Random.hpp"
+#include "game/common/IEnumerableExtensions.hpp"
+#include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/field/RandomOrder.hpp"
 #include "game/flow/Level.hpp"
 
 namespace mf {
@@ -88,7 +89,9 @@ std::vector<bool> PlayingField::ChooseObstacleSlots(size_t count) const {
   const int room = _design.MaxObstaclesOnField - ObstaclesPresent();
   // The random order is drawn even when there is no room, so that the draws that follow do
   // not depend on the obstacle count.
-  std::vector<size_t> order = RandomOrder::Indices(count);
+  std::vector<size_t> indices(count);
+  for (size_t i = 0; i < count; ++i) indices[i] = i;
+  const std::vector<size_t> order = IEnumerableExtensions::Shuffle(indices);
   for (int i = 0; i < room && static_cast<size_t>(i) < count; ++i) allowed[order[static_cast<size_t>(i)]] = true;
   return allowed;
 }

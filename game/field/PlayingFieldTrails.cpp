@@ -43,6 +43,7 @@ Sequence PlayingField::StartGoalTrail(const LevelGoal* goal, glm::vec3 start, Fi
   Camera* camera = ActiveCamera();
   if (camera) end = camera->ScreenToWorldPoint({target.x, target.y, start.y});
 
+  // The trail object flies even when its effect is missing, so that the goal still counts.
   GameObject& trail = GetWorld().Create("GoalTrail", &parentSlot->GetTransform());
   trail.GetTransform().SetPosition(start);
   if (GameObject* effect = FieldEffects::Spawn(evolution.TrailVfx(), start, &trail))

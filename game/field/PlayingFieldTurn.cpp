@@ -11,6 +11,8 @@
 #include "engine/time/Clock.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/tween/WaitFor.hpp"
+#include "game/common/IEnumerableExtensions.hpp"
+#include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/field/Coin.hpp"
@@ -20,7 +22,6 @@
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/field/RandomOrder.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
 
@@ -60,7 +61,7 @@ void PlayingField::HandleIdleJump() {
     _nextInactivityJumpTime = Now() + inactivity;
     return;
   }
-  Coin* top = TopCoin(RandomOrder::Pick(candidates));
+  Coin* top = TopCoin(ListExtensions::Random(candidates));
   const float length = top->AnimateIdleJump();
   _nextInactivityJumpTime = Now() + length + inactivity;
 }
@@ -90,7 +91,9 @@ void PlayingField::ProcessTapOnSlot(FieldSlot* slot) {
 Task PlayingField::TurnRoutine(GridCoords selected) {
   const JuiceSettings& juice = FieldJuice();
   const auto& movement = juice.CommonCoinsMovement();
-  FieldSlot* selectedSlot = SlotAt(selected);
+  // Handles, not pointers, across the waits: a destroyed field cancels them, but a wait
+  // must never be what keeps a pointer valid.
+  ObjectRef<FieldSlot> selectedSlot = SlotAt(selected);
   ObjectRef<Coin> firstCoin = TopCoin(selected);
   const CoinData* firstCoinData = firstCoin->Data();
   TurnReport report{selected, false, nullptr};
@@ -180,7 +183,8 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
   co_await Delay(flights.Duration(), _cancellationToken);
 
   if (compatibleCoinsInStack < coinsToEvolve) {
-    if (Coin* top = TopCoin(selected))
+    Coin* top = TopCoin(selected);
+    if (top && selectedSlot)
       FieldEffects::Spawn(juice.CoinEvolution().MergeWithoutEvolutionVfx(), top->VfxSpawnPosition(),
                           &selectedSlot->Owner());
     co_await Delay(juice.CoinEvolution().DelayAfterMergeWithoutEvolution(), _cancellationToken);
@@ -216,9 +220,9 @@ void PlayingField::FinishMove() {
 
 Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomination, const CoinData* firstCoinData) {
   const JuiceSettings& juice = FieldJuice();
-  FieldSlot* slot = SlotAt(coords);
+  ObjectRef<FieldSlot> slotRef = SlotAt(coords);
   Coin* top = TopCoin(coords);
-  if (!slot || !top) co_return;
+  if (!slotRef || !top) co_return;
   const CoinData* beforeEvolveData = top->Data();
   co_await Delay(top->AnimateJumpBeforeConsumption(), _cancellationToken);
 
@@ -258,7 +262,6 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
     evolved->Initialize(beforeEvolveData);  // shows the old kind until the middle of the flip
     ObjectRef<PlayingField> self = this;
     ObjectRef<Coin> evolvedRef = evolved;
-    ObjectRef<FieldSlot> slotRef = slot;
     const float flip = evolved->AnimateCoinEvolution([self, evolvedRef, slotRef, evolvedData, latestEndTime] {
       PlayingField* field = self.Get();
       Coin* coin = evolvedRef.Get();

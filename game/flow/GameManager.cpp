@@ -25,8 +25,8 @@ namespace {
 // Sums of saved values stay inside 32 bits: a huge saved balance or index must not wrap
 // to a negative one.
 int32_t Saturated(int64_t value) {
-  return static_cast<int32_t>(std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(),
-                                                  std::numeric_limits<int32_t>::max()));
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(value, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
 HapticPreset PresetOf(HapticKind kind) {
@@ -110,14 +110,16 @@ void GameManager::StartLevel(LevelStartSource source) {
   if (!CurLevel()) {
     // Nothing to play (no regular levels after the tutorials): back to the start screen,
     // which says so, instead of an action phase without a level.
-    Log::Warning("level catalogue: no level to play at level index {} ({} tutorial and {} regular levels); "
-                 "showing the start screen",
-                 index, TutorialCount(), catalogue ? catalogue->Levels().size() : 0);
+    Log::Warning(
+        "level catalogue: no level to play at level index {} ({} tutorial and {} regular levels); "
+        "showing the start screen",
+        index, TutorialCount(), catalogue ? catalogue->Levels().size() : 0);
     NoLevelToPlay.Raise();
     ShowStartScreen(false);
     return;
   }
-  if (HasFlag(source, LevelStartSource::Common) && Calls.InitCamera) Calls.InitCamera(CurLevel()->InitMmCameraLocation());
+  if (HasFlag(source, LevelStartSource::Common) && Calls.InitCamera)
+    Calls.InitCamera(CurLevel()->InitMmCameraLocation());
   HideCurtain();
   ChangeUIState(UIState::ActionPhase);
 }
@@ -234,7 +236,12 @@ void GameManager::InstantiateLevel(const LevelTemplate& levelTemplate) {
 }
 
 void GameManager::DestroyCurrentLevel() {
-  if (Level* level = CurLevel()) GetWorld().Destroy(&level->Owner());
+  if (Level* level = CurLevel()) {
+    // Destruction waits for the end of the frame; until then the level must not answer the
+    // state change that starts its successor.
+    (void)level->Dispose();
+    GetWorld().Destroy(&level->Owner());
+  }
   _curLevel.Reset();
 }
 

@@ -24,8 +24,8 @@ std::shared_ptr<const LevelFile> ReadLevel(const JsonReader& entry, ContentDatab
   const std::string path = "levels/" + name;
   if (name.empty() || !Resources::IsSafePath(path) || !db.HasDocument(path))
     entry.Fail("a level file name (\"" + name + "\" has no file " + path + ".json)");
-  auto level = std::make_shared<LevelFile>(
-      LevelFile::Read(JsonReader(db.Document(path), Resources::FileName(path)), db));
+  auto level =
+      std::make_shared<LevelFile>(LevelFile::Read(JsonReader(db.Document(path), Resources::FileName(path)), db));
   if (level->Name.empty()) level->Name = name;
   return level;
 }
@@ -108,9 +108,8 @@ LevelCatalogue LevelCatalogue::Read(const JsonReader& r, ContentDatabase& db) {
 }
 
 LevelCatalogue LevelCatalogue::Load(ContentDatabase& db, std::string_view resourcePath) {
-  return db.Transaction([&] {
-    return Read(JsonReader(db.Document(resourcePath), Resources::FileName(resourcePath)), db);
-  });
+  return db.Transaction(
+      [&] { return Read(JsonReader(db.Document(resourcePath), Resources::FileName(resourcePath)), db); });
 }
 
 std::optional<LevelCatalogue> LevelCatalogue::LoadOrError(ContentDatabase& db, std::string& error) {
@@ -130,7 +129,9 @@ std::shared_ptr<const LevelTemplate> LevelCatalogue::TemplateOf(std::shared_ptr<
   auto entry = std::make_shared<LevelTemplate>();
   entry->Name = file->Name;
   entry->LevelType = file->LevelType;
-  entry->Build = [file](World& world, Transform* parent) { return LevelBuilder::Build(world, *file, parent).LevelComponent; };
+  entry->Build = [file](World& world, Transform* parent) {
+    return LevelBuilder::Build(world, *file, parent).LevelComponent;
+  };
   return entry;
 }
 

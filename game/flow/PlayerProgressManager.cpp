@@ -69,7 +69,8 @@ int32_t PlayerProgressManager::BoosterUses(const char* key, int boosterIndex) co
   const SettingsFacade* settings = SettingsFacade::Instance();
   if (!settings) return 0;
   const auto& boosters = settings->BoostersCollection().BoostersData();
-  return boosterIndex < static_cast<int>(boosters.size()) ? boosters[static_cast<size_t>(boosterIndex)].InitAmount() : 0;
+  return boosterIndex < static_cast<int>(boosters.size()) ? boosters[static_cast<size_t>(boosterIndex)].InitAmount()
+                                                          : 0;
 }
 
 void PlayerProgressManager::SetCount(const char* key, int32_t value) { Store().SetInt(key, std::max(value, 0)); }

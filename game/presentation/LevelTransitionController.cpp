@@ -70,13 +70,13 @@ void LevelTransitionController::OnShowWithoutLogoComplete() {
 
 std::shared_ptr<const AnimatorController> LevelTransitionController::DefaultController() {
   static const std::shared_ptr<const AnimatorController> controller = [] {
-    constexpr float Fade = 0.35f;
+    constexpr float fade = 0.35f;
     auto c = std::make_shared<AnimatorController>();
-    auto show = std::make_shared<AnimationClip>("CurtainShow", Fade);
-    show->AddOpacityTrack("", {{0.f, 0.f}, {Fade, 1.f}});
-    show->AddEvent(Fade, std::string(LevelTransitionEventCaptor::ShowCompleteMethod));
-    auto hide = std::make_shared<AnimationClip>("CurtainHide", Fade);
-    hide->AddOpacityTrack("", {{0.f, 1.f}, {Fade, 0.f}});
+    auto show = std::make_shared<AnimationClip>("CurtainShow", fade);
+    show->AddOpacityTrack("", {{0.f, 0.f}, {fade, 1.f}});
+    show->AddEvent(fade, std::string(LevelTransitionEventCaptor::ShowCompleteMethod));
+    auto hide = std::make_shared<AnimationClip>("CurtainHide", fade);
+    hide->AddOpacityTrack("", {{0.f, 1.f}, {fade, 0.f}});
     c->AddClip(show);
     c->AddClip(hide);
     c->AddState("Show", "CurtainShow");

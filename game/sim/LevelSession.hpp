@@ -1,10 +1,10 @@
 #pragma once
 #include <glm/vec2.hpp>
+#include <memory>
 
-#include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "game/field/GridCoords.hpp"
-#include "game/field/LevelBuilder.hpp"
+#include "game/scenes/LevelScene.hpp"
 
 namespace mf {
 
@@ -12,17 +12,16 @@ class Camera;
 class Level;
 class MovesTracker;
 class PlayingField;
-class UIManager;
 class World;
 struct LevelFile;
 
-// One level brought to play in the current world the way the game scene does it: the moves
-// tracker, the UI state machine entering the action phase, the main camera at the level's
-// action mark with its orthographic size, the lighting. The level then starts its field as
-// it always does (spawn, appearance) and is played through the real per-frame handling.
+// One level played headless for the simulator, tests and benchmarks: the very scene the
+// window plays (LevelScene), plus the questions a runner asks of it (is it over, can it take
+// a tap, has the turn played out, where is a slot on the screen).
 class LevelSession {
 public:
-  LevelSession(World& world, const LevelFile& file);
+  using Interface = LevelScene::Interface;
+  LevelSession(World& world, const LevelFile& file, Interface ui = Interface::PlayHud);
   ~LevelSession();
   LevelSession(const LevelSession&) = delete;
   LevelSession& operator=(const LevelSession&) = delete;
@@ -33,7 +32,7 @@ public:
   Camera& MainCamera() const { return *_camera; }
 
   bool Won() const;
-  bool Lost() const { return _lost; }
+  bool Lost() const { return _result && _result->Lost; }
   bool Over() const { return Won() || Lost(); }
   // The field has appeared and no turn runs: a press would start one.
   bool ReadyForTap() const;
@@ -50,10 +49,7 @@ private:
   ObjectRef<PlayingField> _field;
   ObjectRef<MovesTracker> _tracker;
   ObjectRef<Camera> _camera;
-  ObjectRef<UIManager> _ui;
-  bool _lost = false;
-  bool _finishedWin = false;
-  Subscription _noMovesLeft;
+  std::shared_ptr<const LevelScene::Outcome> _result;
 };
 
 }  // namespace mf

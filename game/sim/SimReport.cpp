@@ -30,8 +30,11 @@ SimReport::Json SimReport::Goals(const Level& level) {
 }
 
 SimReport::Json SimReport::Obstacles(const PlayingField& field) {
-  std::map<ObstacleType, int> count{{ObstacleType::Ice, 0}, {ObstacleType::Lock, 0}, {ObstacleType::Barrel, 0},
-                                    {ObstacleType::Wood, 0}, {ObstacleType::Crystal, 0}};
+  std::map<ObstacleType, int> count{{ObstacleType::Ice, 0},
+                                    {ObstacleType::Lock, 0},
+                                    {ObstacleType::Barrel, 0},
+                                    {ObstacleType::Wood, 0},
+                                    {ObstacleType::Crystal, 0}};
   for (auto& [c, slot] : field.CoordsToSlots()) {
     const FieldSlot* s = slot.Get();
     if (!s) continue;

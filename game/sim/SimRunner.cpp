@@ -10,7 +10,6 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/ContentError.hpp"
@@ -23,11 +22,13 @@
 #include "engine/tween/TweenManager.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
+#include "game/content/SettingsFacade.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/scenes/EngineSetup.hpp"
 #include "game/sim/LevelSession.hpp"
 #include "game/sim/SimReport.hpp"
 
@@ -49,6 +50,15 @@ nlohmann::json ReadFile(const std::filesystem::path& path, const std::string& na
   return Resources::Parse(text.str(), name);
 }
 
+// The shipped settings every field flow reads; false (and the one line on `err`) when they
+// cannot be loaded, so bad content ends the run with status 2 instead of an assert.
+bool SettingsLoad(std::ostream& err) {
+  std::string error;
+  if (SettingsFacade::LoadOrError(error)) return true;
+  err << error << '\n';
+  return false;
+}
+
 std::filesystem::path Resolve(const std::filesystem::path& relativeTo, const std::string& path) {
   std::filesystem::path p(path);
   if (p.is_absolute()) return p;
@@ -62,9 +72,7 @@ std::filesystem::path Resolve(const std::filesystem::path& relativeTo, const std
 
 void SimRunner::OpenLoop() {
   if (MainLoop::IsOpen()) return;
-  MainLoop::AddHook(FrameStage::TweenUpdate,
-                    [](const FrameInfo& info) { TweenManager::Get().Step(info.DeltaTime, info.RealDeltaTime); });
-  MainLoop::AddHook(FrameStage::Animation, [](const FrameInfo& info) { AnimationSystem::Get().Step(info.DeltaTime); });
+  EngineSetup::Install();
   LoopOptions options;
   options.Title = "mintfall-sim";
   options.Headless = true;
@@ -100,8 +108,11 @@ bool SimRunner::WaitUntilReady(LevelSession& session) {
 
 SimRunner::TapResult SimRunner::Tap(LevelSession& session, int x, int y) {
   TapResult result;
+  // A merge is known when it starts; the evolution when the turn has settled, which a turn
+  // that wins the level may not have done within the time given after the end.
+  Subscription performed = session.Field().TurnPerformed.Subscribe([&] { result.Merged = true; });
   Subscription report = session.Field().TurnSettled.Subscribe([&](const PlayingField::TurnReport& r) {
-    result.Merged = r.Merged;
+    result.Merged = result.Merged || r.Merged;
     result.Evolved = r.Evolved;
   });
   const glm::vec2 at = session.ScreenPointOf({x, y});
@@ -142,6 +153,7 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
   LevelFile level;
   std::vector<std::pair<int, int>> taps;
   uint64_t runSeed = 1;
+  if (!SettingsLoad(err)) return 2;
   try {
     ContentDatabase& db = ContentDatabase::Instance();
     const nlohmann::json json = ReadFile(scenarioPath, scenarioPath);
@@ -185,7 +197,7 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
   Json result;
   {
     World world;
-    LevelSession session(world, level);
+    LevelSession session(world, level, LevelSession::Interface::PlayHud);
     WaitUntilReady(session);
     for (auto [x, y] : taps) {
       if (!session.Over()) RunUntil([&] { return session.ReadyForTap() || session.Over(); }, ReadyTimeout);
@@ -214,8 +226,9 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
 // [SECTION] Bots
 
 int SimRunner::RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
-                        std::ostream& out, std::ostream& err) {
+                        std::ostream& out, std::ostream& err, bool wallClockPace) {
   LevelFile level;
+  if (!SettingsLoad(err)) return 2;
   try {
     level = LevelFile::Load(levelPath, ContentDatabase::Instance());
   } catch (const ContentError& error) {
@@ -233,14 +246,31 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
     int used = 0;
     {
       World world;
-      LevelSession session(world, level);
-      for (int turn = 0; turn < MaxTurnsPerGame && WaitUntilReady(session); ++turn) {
+      LevelSession session(world, level, LevelSession::Interface::PlayHud);
+      // A game ends when the level is won or lost; one that cannot go on, or goes on far
+      // longer than any budget allows, is stopped and counts as lost.
+      std::string stopped;
+      for (int turn = 0;; ++turn) {
+        if (!WaitUntilReady(session)) {
+          if (!session.Over()) stopped = "the field did not take a tap within " + std::to_string(int(ReadyTimeout)) + " s";
+          break;
+        }
+        if (turn == MaxTurnsPerGame) {
+          stopped = "still playing after " + std::to_string(MaxTurnsPerGame) + " turns";
+          break;
+        }
         auto choice = bot == "greedy" ? GreedyChoice(session) : RandomChoice(session);
-        if (!choice) break;  // a field without any move (the reshuffle could not make one)
+        if (!choice) {
+          stopped = "no slot can be tapped and no reshuffle made one";
+          break;
+        }
         const TapResult tap = Tap(session, choice->first, choice->second);
         used += tap.Merged;
         ++turnsPlayed;
       }
+      if (!stopped.empty())
+        err << "mintfall-sim: " << level.Name << ", game " << game + 1 << " (seed " << seed + static_cast<uint64_t>(game)
+            << "): " << stopped << "; counted as lost\n";
       wins += session.Won();
       gameSeconds += Time::GameTime();
       Scheduler::Get().Clear();
@@ -267,12 +297,11 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
   result["wins"] = wins;
   result["win_rate"] = games > 0 ? static_cast<double>(wins) / games : 0.0;
   result["moves_used"] = {{"median", median()}, {"p90", p90()}};
-  // Turns per second of play (game time): the machine's own pace is printed on stderr, so
-  // that the same input and seed always give the same output.
-  result["turns_per_second"] = gameSeconds > 0 ? std::round(turnsPlayed / gameSeconds * 1000.0) / 1000.0 : 0.0;
+  // By default the pace of play on the game clock, so that the same input and seed always
+  // print the same bytes; the machine's own pace (wall clock) only when asked for.
+  const double seconds = wallClockPace ? wall : gameSeconds;
+  result["turns_per_second"] = seconds > 0 ? std::round(static_cast<double>(turnsPlayed) / seconds * 1000.0) / 1000.0 : 0.0;
   out << result.dump(2) << '\n';
-  err << "mintfall-sim: " << turnsPlayed << " turns in " << std::round(wall * 1000.0) / 1000.0 << " s ("
-      << (wall > 0 ? static_cast<int64_t>(turnsPlayed / wall) : 0) << " turns per second of wall time)\n";
   return 0;
 }
 

@@ -19,12 +19,15 @@ public:
   // Plays the taps of a scenario file (see docs/levels.md). `seed` overrides the file's.
   static int RunScenario(const std::string& scenarioPath, std::optional<uint64_t> seed, std::ostream& out,
                          std::ostream& err);
-  // Plays `games` games of a level with a bot ("greedy" or "random"); game k uses seed + k.
-  static int RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
-                      std::ostream& out, std::ostream& err);
+  // Plays `games` games of a level with a bot ("greedy" or "random"); game k (from 0) uses
+  // seed + k. turns_per_second is the pace on the game clock, or with `wallClockPace` on the
+  // machine's clock (which differs from run to run).
+  static int RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed, std::ostream& out,
+                      std::ostream& err, bool wallClockPace = false);
 
   // [SECTION] Building blocks (also used by tests and benchmarks)
-  // Opens the headless main loop once per process, with the engine's tween and clip steps.
+  // Opens the headless main loop once per process, wired as the game wires it (EngineSetup):
+  // fixed steps of 1/60 s, null audio, the UI taking the presses that land on it.
   static void OpenLoop();
   // A fresh run: empty schedulers, clocks at zero, the generator seeded.
   static void ResetRun(uint64_t seed);

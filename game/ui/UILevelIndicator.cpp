@@ -1,5 +1,7 @@
 #include "game/ui/UILevelIndicator.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Label.hpp"
@@ -16,7 +18,7 @@ LocalizeWithFormatting* UILevelIndicator::Text() const { return _text.Get(); }
 void UILevelIndicator::Show() {
   const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
   if (LocalizeWithFormatting* text = Text(); text && progress)
-    text->UpdateValue({static_cast<float>(int64_t{progress->LevelIndex()} + 1)});
+    text->UpdateValue({static_cast<float>(std::max<int64_t>(progress->LevelIndex(), 0) + 1)});
   TweenAnimatedUIElement::Show();
 }
 

@@ -1,5 +1,7 @@
 #include "game/ui/UILevelTitle.hpp"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Localization.hpp"
@@ -33,7 +35,8 @@ void UILevelTitle::Show() {
   if (!progress || !catalogue) return;
   LocalizeWithFormatting* text = TextFormat();
 
-  const int64_t index = progress->LevelIndex();
+  // A damaged negative index plays the first level, so it is titled as that one.
+  const int64_t index = std::max<int64_t>(progress->LevelIndex(), 0);
   const auto tutorials = static_cast<int64_t>(catalogue->Tutorials().size());
   if (index < tutorials) {
     if (text) {

@@ -101,6 +101,14 @@ void UIWinScreen::Show() {
   });
 }
 
+void UIWinScreen::Hide() {
+  UIElement::Hide();
+  _buttonClicked = false;
+  CancelInvoke("ShowCollectButton");
+  _coinsToCounterSequence.Kill();
+  DestroyCoins();
+}
+
 void UIWinScreen::OnCollectClick() {
   if (_buttonClicked) return;
   _buttonClicked = true;
@@ -111,11 +119,7 @@ void UIWinScreen::OnCollectClick() {
 }
 
 void UIWinScreen::OnEndHideAnim() {
-  _buttonClicked = false;
-  CancelInvoke("ShowCollectButton");
-  Owner().SetActive(false);
-  _coinsToCounterSequence.Kill();
-  DestroyCoins();
+  Hide();  // deactivates, stops the flight and removes its coins
   if (UIManager* ui = UIManager::Instance.Get()) ui->OnEndScreenBtnClick();
 }
 
@@ -180,13 +184,16 @@ void UIWinScreen::SpawnCoins(float delay) {
     sequence.InsertCallback(delay, [ref] {
       if (GameObject* go = ref.Get()) go->GetTransform().SetLocalScale(glm::vec3(1.f));
     });
-    sequence.Insert(t0, TransformExtensions::PositionTo(t, start, flyCoin.CustomInitPosition, c.MoveToInitCurve(), toScatter));
-    sequence.Insert(endStart, TransformExtensions::PositionTo(t, flyCoin.CustomInitPosition, need, c.MoveToEndCurve(), toCounter));
+    sequence.Insert(
+        t0, TransformExtensions::PositionTo(t, start, flyCoin.CustomInitPosition, c.MoveToInitCurve(), toScatter));
+    sequence.Insert(
+        endStart, TransformExtensions::PositionTo(t, flyCoin.CustomInitPosition, need, c.MoveToEndCurve(), toCounter));
     sequence.InsertCallback(arrival, [] {
       PlayHaptic();
       if (UICoins* counter = UICoins::Instance.Get()) counter->ForceUpdateText(1);
     });
-    sequence.Insert(arrival, Tweens::PunchScale(t, bounce.Punch(), bounce.Duration(), bounce.Vibrato(), bounce.Elasticity()));
+    sequence.Insert(arrival,
+                    Tweens::PunchScale(t, bounce.Punch(), bounce.Duration(), bounce.Vibrato(), bounce.Elasticity()));
   }
   if (!_listCoins.empty()) {
     sequence.InsertCallback(firstArrival, [this] {

@@ -1,9 +1,8 @@
 #pragma once
+#include <glm/vec3.hpp>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <glm/vec3.hpp>
 
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
@@ -52,12 +51,18 @@ public:
   void SetCoinTemplate(std::string templateName) { _coinTemplate = std::move(templateName); }
   void SetCoinStartPos(GameObject* marker);
   void SetCoinNeedPos(GameObject* marker);
-  void SetIncrementCoinsCounterSoundProfile(const SoundProfile* profile) { _incrementCoinsCounterSoundProfile = profile; }
+  void SetIncrementCoinsCounterSoundProfile(const SoundProfile* profile) {
+    _incrementCoinsCounterSoundProfile = profile;
+  }
   // The tuning to use; the settings' JuiceSettings.WinScreen when never set.
   void SetJuice(const WinScreenJuice* juice) { _juice = juice; }
 
   // Called by the UI manager when Finish is entered.
   void Show() override;
+  // Called by the UI manager on every other state: a flight still running when the
+  // screen is left another way than by collecting (cheats) stops with it, so it cannot
+  // go on counting on the coin counter of the next screen.
+  void Hide() override;
   // End of the screen's hide animation: stops the flight, removes its coins and tells the
   // UI manager that the end screen's button was pressed.
   void OnEndHideAnim();

@@ -1,8 +1,7 @@
 #include "game/ui/UIWinScreenCoins.hpp"
 
-#include <utility>
-
 #include <glm/geometric.hpp>
+#include <utility>
 
 #include "engine/anim/AnimationClip.hpp"
 #include "engine/anim/Animator.hpp"

@@ -31,15 +31,17 @@ TEST_F(FieldTest, EvolutionDamagesLocksIceBreakablesThenBarrelsWhichThrowShards)
     4     L3+I1   4,W
   )");
   const double now = Time::GameTime();
-  EXPECT_NEAR(field->DamageLocks({1, 1}, 10), now + LockCountDown(5) + FieldJuice().Lock().LockBounceBeforeDeathDuration(), 1e-6)
+  EXPECT_NEAR(field->DamageLocks({1, 1}, 10),
+              now + LockCountDown(5) + FieldJuice().Lock().LockBounceBeforeDeathDuration(), 1e-6)
       << "a lock of 5 opens under 10 damage; no lock goal, so the lock's own presentation";
   EXPECT_DOUBLE_EQ(field->DamageSurroundingIce({1, 1}), now) << "two stages: the first hit only cracks";
   const auto [breakableEnd, bounce] = field->DamageSurroundingBreakableCoins({1, 1});
   EXPECT_NEAR(breakableEnd, now + FieldJuice().CoinEvolution().TrailMovementDuration(), 1e-6);
   EXPECT_FLOAT_EQ(bounce, FieldJuice().UniqueCoins().BounceBeforeDeathDuration());
   const double barrelEnd = field->DamageSurroundingBarrels({1, 1});
-  EXPECT_NEAR(barrelEnd - now, field->SlotAt({2, 1})->GetParts().Barrel->DestroyLength() +
-                                   field->TopCoin({1, 1})->SpawnAnimationLength(), 1e-6);
+  EXPECT_NEAR(
+      barrelEnd - now,
+      field->SlotAt({2, 1})->GetParts().Barrel->DestroyLength() + field->TopCoin({1, 1})->SpawnAnimationLength(), 1e-6);
 
   // The opened lock and the burst barrel leave empty stacks; the wooden coin of health 1 is
   // gone, the one of health 2 only hurt (and now carries a shard). The slot that is locked
@@ -69,7 +71,8 @@ TEST_F(FieldTest, LockDamageIsClampedAndEveryNeighbourLosesTheFullAmount) {
   };
   for (const Case& c : {Case{3, 10, 0, LockCountDown(3) + FieldJuice().Lock().LockBounceBeforeDeathDuration()},
                         Case{5, 2, 3, LockCountDown(2)}}) {
-    const std::string lock = "L" + std::to_string(c.Health);
+    std::string lock = "L";
+    lock += std::to_string(c.Health);
     Make(lock + " 4 " + lock);
     const double now = Time::GameTime();
     EXPECT_NEAR(field->DamageLocks({1, 0}, c.Damage), now + c.Presentation, 1e-6) << lock << " hit by " << c.Damage;
@@ -104,7 +107,8 @@ TEST_F(FieldTest, DestroyedObstaclesCountForOpenGoalsWhenTheirTrailsArrive) {
   Make("L1 4");
   Goals({Goal(GoalType::IceDestruction, 1)});
   const double later = Time::GameTime();
-  EXPECT_NEAR(field->DamageLocks({1, 0}, 1), later + LockCountDown(1) + FieldJuice().Lock().LockBounceBeforeDeathDuration(), 1e-6)
+  EXPECT_NEAR(field->DamageLocks({1, 0}, 1),
+              later + LockCountDown(1) + FieldJuice().Lock().LockBounceBeforeDeathDuration(), 1e-6)
       << "no lock goal: no trail, the lock's presentation decides";
   EXPECT_EQ(field->GoalTrailsInFlight(), 0);
 }

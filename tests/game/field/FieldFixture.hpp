@@ -55,23 +55,34 @@ private:
     if (done) return;
     done = true;
     auto& db = ContentDatabase::Instance();
-    const std::vector<std::tuple<int, int, std::string>> chain = {
-        {1, 3, "2"}, {2, 3, "4"}, {4, 5, "8"}, {8, 5, "16"}, {16, 3, "32"}, {32, 3, "32"}};
+    const std::vector<std::tuple<int, int, std::string>> chain = {{1, 3, "2"},  {2, 3, "4"},   {4, 5, "8"},
+                                                                  {8, 5, "16"}, {16, 3, "32"}, {32, 3, "32"}};
     for (auto& [denomination, needed, next] : chain)
-      db.AddDocument("coins/Field Test " + std::to_string(denomination),
-                     {{"Type", "Mergeable"}, {"Template", "CoinPiece"}, {"Denomination", denomination},
-                      {"NeededForEvolution", needed}, {"EvolveTo", "Field Test " + next},
-                      {"EvolveSoundProfile", "Evolve Low"}, {"TextColor", {0, 0, 0, 1}},
-                      {"DenominationColorForGoal", {1, 1, 1, 1}}, {"GoalSprite", "Goal Coin"},
-                      {"GoalSpriteColor", {1, 1, 1, 1}}, {"GoalTrailColor", {1, 1, 1, 1}}});
+      db.AddDocument("coins/Field Test " + std::to_string(denomination), {{"Type", "Mergeable"},
+                                                                          {"Template", "CoinPiece"},
+                                                                          {"Denomination", denomination},
+                                                                          {"NeededForEvolution", needed},
+                                                                          {"EvolveTo", "Field Test " + next},
+                                                                          {"EvolveSoundProfile", "Evolve Low"},
+                                                                          {"TextColor", {0, 0, 0, 1}},
+                                                                          {"DenominationColorForGoal", {1, 1, 1, 1}},
+                                                                          {"GoalSprite", "Goal Coin"},
+                                                                          {"GoalSpriteColor", {1, 1, 1, 1}},
+                                                                          {"GoalTrailColor", {1, 1, 1, 1}}});
     for (int health : {1, 2})
-      db.AddDocument("coins/Field Test W" + std::string(health == 1 ? "" : "2"),
-                     {{"Type", "Breakable"}, {"Template", "CoinPiece"}, {"Health", health}, {"ObstacleType", "Wood"},
-                      {"GoalSprite", "Goal Coin"}, {"GoalSpriteColor", {1, 1, 1, 1}},
-                      {"GoalTrailColor", {1, 1, 1, 1}}});
-    db.AddDocument("coins/Field Test C",
-                   {{"Type", "Escapable"}, {"Template", "CoinPiece"}, {"ObstacleType", "Crystal"},
-                    {"GoalSprite", "Goal Coin"}, {"GoalSpriteColor", {1, 1, 1, 1}}, {"GoalTrailColor", {1, 1, 1, 1}}});
+      db.AddDocument("coins/Field Test W" + std::string(health == 1 ? "" : "2"), {{"Type", "Breakable"},
+                                                                                  {"Template", "CoinPiece"},
+                                                                                  {"Health", health},
+                                                                                  {"ObstacleType", "Wood"},
+                                                                                  {"GoalSprite", "Goal Coin"},
+                                                                                  {"GoalSpriteColor", {1, 1, 1, 1}},
+                                                                                  {"GoalTrailColor", {1, 1, 1, 1}}});
+    db.AddDocument("coins/Field Test C", {{"Type", "Escapable"},
+                                          {"Template", "CoinPiece"},
+                                          {"ObstacleType", "Crystal"},
+                                          {"GoalSprite", "Goal Coin"},
+                                          {"GoalSpriteColor", {1, 1, 1, 1}},
+                                          {"GoalTrailColor", {1, 1, 1, 1}}});
   }
 };
 

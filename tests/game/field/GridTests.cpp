@@ -49,8 +49,8 @@ TEST(FieldNotationTest, BadPicturesSayWhere) {
     const char* Fragment;
   };
   for (const Case& c : {Case{"", "at least one row"}, Case{"1 2\n3", "row 0: expected 2 cells, found 1"},
-                        Case{"1 ,2", "row 0, column 1"}, Case{"I0", "row 0, column 0 'I0'"},
-                        Case{"L3+Z", "obstacles"}, Case{"4,I2", "coin ids"}}) {
+                        Case{"1 ,2", "row 0, column 1"}, Case{"I0", "row 0, column 0 'I0'"}, Case{"L3+Z", "obstacles"},
+                        Case{"4,I2", "coin ids"}}) {
     std::string error;
     EXPECT_FALSE(FieldNotation::Parse(c.Text, &error)) << c.Text;
     EXPECT_NE(error.find(c.Fragment), std::string::npos) << c.Text << " -> " << error;
@@ -68,9 +68,9 @@ TEST(FieldNeighboursTest, OffsetRowTableInItsOrder) {
       {3, 3, {0, 1}, {{0, 0}, {0, 2}, {1, 1}, {1, 0}, {1, 2}}},  // odd row: diagonals at x, x + 1
       {3, 3, {0, 2}, {{0, 1}, {1, 2}}},                          // even top row at the left edge
       {3, 3, {1, 1}, {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {2, 0}, {2, 2}}},
-      {3, 3, {1, 2}, {{0, 2}, {1, 1}, {2, 2}, {0, 1}}},          // even row: diagonals at x - 1, x
+      {3, 3, {1, 2}, {{0, 2}, {1, 1}, {2, 2}, {0, 1}}},  // even row: diagonals at x - 1, x
       {3, 4, {1, 2}, {{0, 2}, {1, 1}, {1, 3}, {2, 2}, {0, 3}, {0, 1}}},
-      {3, 4, {2, 1}, {{1, 1}, {2, 0}, {2, 2}}},                  // odd row at the right edge
+      {3, 4, {2, 1}, {{1, 1}, {2, 0}, {2, 2}}},  // odd row at the right edge
   };
   for (const Case& c : cases)
     EXPECT_EQ(Neighbours(c.Columns, c.Rows, c.At), c.Expected)

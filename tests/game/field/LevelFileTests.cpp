@@ -105,8 +105,9 @@ TEST_F(FieldTest, LevelFileCarriesTheLevelAndItsField) {
     for (int y = 0; y < 2; ++y) {
       const Cell& a = f.At(x, y);
       const Cell& b = same.Field.At(x, y);
-      EXPECT_EQ(std::tie(a.Void, a.CoveredInIce, a.IceStages, a.Locked, a.AmountForUnlock, a.HasBarrel, a.HasUniqueCoin),
-                std::tie(b.Void, b.CoveredInIce, b.IceStages, b.Locked, b.AmountForUnlock, b.HasBarrel, b.HasUniqueCoin))
+      EXPECT_EQ(
+          std::tie(a.Void, a.CoveredInIce, a.IceStages, a.Locked, a.AmountForUnlock, a.HasBarrel, a.HasUniqueCoin),
+          std::tie(b.Void, b.CoveredInIce, b.IceStages, b.Locked, b.AmountForUnlock, b.HasBarrel, b.HasUniqueCoin))
           << x << "," << y;
     }
 }
@@ -124,8 +125,10 @@ TEST_F(FieldTest, BadLevelFilesGiveOneLineNamingFileAndPointer) {
       {"/Field/Grid/1", "  .  Q  .", "levels/Test.json: /Field/Grid/1: cells '.', '#', I<n>, L<n> or B"},
       {"/Field/Grid/0", "#  I2", "levels/Test.json: /Field/Grid/0: 3 cells (Columns), found 2"},
       {"/Field/Grid/0", "#  4  .", "levels/Test.json: /Field/Grid/0: cells '.', '#', I<n>, L<n> or B"},
-      {"/Field/CommonCoins/0/Data", "Wooden Coin", "levels/Test.json: /Field/CommonCoins/0/Data: a Mergeable coin kind"},
-      {"/Field/CommonCoins/0/Probability", -1, "levels/Test.json: /Field/CommonCoins/0/Probability: a weight of at least 0"},
+      {"/Field/CommonCoins/0/Data", "Wooden Coin",
+       "levels/Test.json: /Field/CommonCoins/0/Data: a Mergeable coin kind"},
+      {"/Field/CommonCoins/0/Probability", -1,
+       "levels/Test.json: /Field/CommonCoins/0/Probability: a weight of at least 0"},
       {"/Field/UniqueCoins/0/Data", "Coin 1", "levels/Test.json: /Field/UniqueCoins/0/Data: a unique"},
       {"/Field/CellDetails/1/At", {3, 0}, "levels/Test.json: /Field/CellDetails/1/At: the coordinates"},
       {"/Field/CellDetails/1/UniqueCoinData", nullptr, "levels/Test.json: /Field/CellDetails/1/UniqueCoinData:"},
@@ -133,7 +136,8 @@ TEST_F(FieldTest, BadLevelFilesGiveOneLineNamingFileAndPointer) {
       {"/Field/CoinYOffset", 0, "levels/Test.json: /Field/CoinYOffset:"},
       {"/Mvoes", 3, "levels/Test.json: /Mvoes: a known field"},
       {"/Goals/0/IceDestructionAmount", 0, "levels/Test.json: /Goals/0/IceDestructionAmount: an amount of at least 1"},
-      {"/Field/ColumnsWithCells", nlohmann::json::array(), "levels/Test.json: /Field/Grid: either Grid or ColumnsWithCells"},
+      {"/Field/ColumnsWithCells", nlohmann::json::array(),
+       "levels/Test.json: /Field/Grid: either Grid or ColumnsWithCells"},
       {"/APCameraLocation/Position", nullptr, "levels/Test.json: /APCameraLocation/Position:"},
   };
   for (const Case& c : cases) {
@@ -153,6 +157,7 @@ TEST_F(FieldTest, EveryShippedLevelLoadsAndBuilds) {
   const auto root = Resources::Root();
   int levels = 0;
   for (const std::string& path : Resources::List(root, "levels")) {
+    if (path == "levels/catalogue") continue;  // the level catalogue lives beside the levels
     ++levels;
     LevelFile level;
     ASSERT_NO_THROW(level = LevelFile::Load(Resources::FilePath(root, path), ContentDatabase::Instance())) << path;

@@ -26,22 +26,23 @@ std::string Stack(const PlayingField& field, GridCoords c) {
 
 TEST_F(FieldTest, OnePassLetsStacksFallStraightPastObstaclesAndRefillsFromTheTop) {
   struct Case {
-    const char* Field;  // one column
+    const char* Field;               // one column
     std::vector<std::string> After;  // row 0 first
   };
   const Case cases[] = {
-      {"4 / 2 / _", {"2", "4", "new"}},                       // every stack one slot lower
-      {"8 / L2 / # / _", {"8", "none", "none", "new"}},       // straight past a lock and a void
-      {"4 / W / _", {"4", "W", "new"}},                       // a lone breakable stays; the scan looks past it
-      {"4 / 2,W / _", {"2,W", "4", "new"}},                   // under a coin it falls with its stack
-      {"_ / 4 / _ / 2", {"2", "4", "new", "new"}},            // gaps climb to the top in one pass
+      {"4 / 2 / _", {"2", "4", "new"}},                  // every stack one slot lower
+      {"8 / L2 / # / _", {"8", "none", "none", "new"}},  // straight past a lock and a void
+      {"4 / W / _", {"4", "W", "new"}},                  // a lone breakable stays; the scan looks past it
+      {"4 / 2,W / _", {"2,W", "4", "new"}},              // under a coin it falls with its stack
+      {"_ / 4 / _ / 2", {"2", "4", "new", "new"}},       // gaps climb to the top in one pass
   };
   for (const Case& c : cases) {
     Make(c.Field);
     bool again = true;
     field->CascadeRefillField(again);
     EXPECT_FALSE(again) << c.Field;
-    for (int y = 0; y < field->Rows(); ++y) EXPECT_EQ(Stack(*field, {0, y}), c.After[static_cast<size_t>(y)]) << c.Field << " row " << y;
+    for (int y = 0; y < field->Rows(); ++y)
+      EXPECT_EQ(Stack(*field, {0, y}), c.After[static_cast<size_t>(y)]) << c.Field << " row " << y;
   }
 }
 
@@ -80,7 +81,8 @@ TEST_F(FieldTest, EscapableCoinLeavesAtTheLowestReachableRowAndCountsWhenItsTrai
     other.IceDestructionAmount = 1;
     Goals(goalOpen ? std::vector<LevelGoal>{goal, other} : std::vector<LevelGoal>{other});
     std::vector<const CoinData*> counted;
-    Subscription s = field->UniqueCoinDestroyedGoalEvent.Subscribe([&](const CoinData* kind) { counted.push_back(kind); });
+    Subscription s =
+        field->UniqueCoinDestroyedGoalEvent.Subscribe([&](const CoinData* kind) { counted.push_back(kind); });
     const int crystals = field->ObstaclesToAmountOnField().at(ObstacleType::Crystal);
 
     bool again = false;
@@ -117,7 +119,9 @@ TEST_F(FieldTest, ReshuffleKeepsLoneUniqueCoinsAndAlwaysLeavesAMove) {
   for (auto& [c, stack] : field->CoordsToCoins())
     for (size_t i = 0; i < stack.size(); ++i) {
       EXPECT_TRUE(stack[i]->Visible());
-      EXPECT_NEAR(glm::length(stack[i]->GetTransform().LocalPosition() - glm::vec3(0.f, field->CoinYOffset() * (i + 1), 0.f)), 0.f, 1e-4f)
+      EXPECT_NEAR(
+          glm::length(stack[i]->GetTransform().LocalPosition() - glm::vec3(0.f, field->CoinYOffset() * (i + 1), 0.f)),
+          0.f, 1e-4f)
           << "each coin ends on its new slot";
     }
 

@@ -45,7 +45,8 @@ TEST_F(FieldTest, SpawnFillsFromConfigurationsFirstAndNeverFromAnObstacleCellsCo
   bool again = false;
   field->CascadeRefillField(again);
   EXPECT_EQ(FieldKinds::IdOf(field->TopCoin({0, 0})->Data()), "16") << "the second entry on the second fill";
-  EXPECT_EQ(FieldKinds::IdOf(field->TopCoin({2, 0})->Data()), "1") << "the ice is gone, its cell still never configured";
+  EXPECT_EQ(FieldKinds::IdOf(field->TopCoin({2, 0})->Data()), "1")
+      << "the ice is gone, its cell still never configured";
   field->ClearCells();
   field->CascadeRefillField(again);
   EXPECT_EQ(FieldKinds::IdOf(field->TopCoin({0, 0})->Data()), "1") << "the configuration is used up";
@@ -103,7 +104,9 @@ TEST_F(FieldTest, EscapableCoinsSpawnAloneAndNeverOnRowZeroOrAboveAVoid) {
       }
     }
     EXPECT_LE(crystals, 3) << "no more than the goal still needs";
-    EXPECT_EQ(field->ObstaclesToAmountOnField().count(ObstacleType::Crystal) ? field->ObstaclesToAmountOnField().at(ObstacleType::Crystal) : 0,
+    EXPECT_EQ(field->ObstaclesToAmountOnField().count(ObstacleType::Crystal)
+                  ? field->ObstaclesToAmountOnField().at(ObstacleType::Crystal)
+                  : 0,
               crystals);
   }
 }

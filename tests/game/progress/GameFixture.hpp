@@ -7,6 +7,7 @@
 
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/HapticsRecorder.hpp"
@@ -27,10 +28,8 @@ namespace mf::test {
 class Frames {
 public:
   Frames() { Reset(); }
-  ~Frames() {
-    world.Clear();
-    Reset();
-  }
+  // Pending waits end before the objects they belong to go.
+  ~Frames() { Reset(); }
   void Frame(float dt = 1.f / 60.f) {
     Time::Advance(dt);
     world.RunStarts();
@@ -78,10 +77,13 @@ inline std::shared_ptr<const LevelTemplate> BareLevel(const std::string& name, L
   auto t = std::make_shared<LevelTemplate>();
   t->Name = name;
   t->LevelType = type;
-  t->Build = [name](World& world, Transform* parent) { return &world.Create(name + " (building)", parent).AddComponent<Level>(); };
+  t->Build = [name](World& world, Transform* parent) {
+    return &world.Create(name + " (building)", parent).AddComponent<Level>();
+  };
   return t;
 }
-inline LevelsContainer::TemplateList BareLevels(const std::string& prefix, int count, LevelType type = LevelType::None) {
+inline LevelsContainer::TemplateList BareLevels(const std::string& prefix, int count,
+                                                LevelType type = LevelType::None) {
   LevelsContainer::TemplateList list;
   for (int i = 0; i < count; ++i) list.push_back(BareLevel(prefix + " " + std::to_string(i), type));
   return list;
@@ -90,7 +92,7 @@ inline LevelsContainer::TemplateList BareLevels(const std::string& prefix, int c
 // The game scene's managers over an in-memory store: progress, a catalogue of bare levels,
 // the real curtain, the UI manager with one probe per state (or the elements a test lists)
 // and the game manager, whose hooks count what reaches them. Call Begin() to bring the
-// game manager to life once the test has set everything up.
+// game manager to life, and through its first frame, once the test has set everything up.
 class GameTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -131,6 +133,7 @@ protected:
     manager->Calls.HideLoadingScreen = [this] { ++loadingHides; };
     manager->Calls.PlaySound = [this](const SoundProfile*) { ++sounds; };
     go.SetActive(true);
+    frames.Frame();  // the game manager starts before its first frame
   }
   // Until the curtain has closed and opened again (its fades take 0.35 s each).
   void Settle() { frames.Run(1.f); }

@@ -51,9 +51,9 @@ TEST_F(ProgressTest, WritesUseTheSavedEncoding) {
   p->SetSoundEnabled(true);
   p->SetReachedGoalsTutorial(false);
   const std::pair<const char*, int32_t> stored[] = {
-      {"Level", 0},        {"Coins", -3},         {"Booster1Uses", 0},
-      {"Booster2Uses", 7}, {"Booster3Uses", 0},   {"UpgradeElement", -9},
-      {"HapticEnabled", 0}, {"SoundEnabled", 1},  {"ReachedGoalsTutorial", 0},
+      {"Level", 0},         {"Coins", -3},       {"Booster1Uses", 0},
+      {"Booster2Uses", 7},  {"Booster3Uses", 0}, {"UpgradeElement", -9},
+      {"HapticEnabled", 0}, {"SoundEnabled", 1}, {"ReachedGoalsTutorial", 0},
   };
   for (auto [key, value] : stored) {
     EXPECT_TRUE(store->HasKey(key)) << key;

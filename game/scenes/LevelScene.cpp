@@ -1,0 +1,113 @@
+#include "game/scenes/LevelScene.hpp"
+
+#include <memory>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/render/Shader.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "game/content/ContentDatabase.hpp"
+#include "game/field/LevelBuilder.hpp"
+#include "game/field/LevelFile.hpp"
+#include "game/field/UIShufflingMessage.hpp"
+#include "game/flow/Level.hpp"
+#include "game/flow/MovesTracker.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace mf {
+
+namespace {
+
+constexpr glm::vec4 SkyColor{0.33f, 0.50f, 0.80f, 1.f};
+constexpr glm::vec4 GroundColor{0.27f, 0.41f, 0.69f, 1.f};
+constexpr float GroundSize = 80.f;
+constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
+
+// What the scene's hooks keep between the level's calls: the outcome, and the ear on the
+// moves tracker that hears a loss.
+struct SceneState {
+  std::shared_ptr<LevelScene::Outcome> Result = std::make_shared<LevelScene::Outcome>();
+  Subscription NoMovesLeft;
+};
+
+void PlaceAt(Transform& transform, const GameObject& mark) {
+  transform.SetPosition(mark.GetTransform().Position());
+  transform.SetRotation(mark.GetTransform().Rotation());
+}
+
+}  // namespace
+
+LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interface ui) {
+  Built built;
+
+  GameObject& cameraObject = world.Create("Main Camera");
+  cameraObject.GetTransform().SetPosition(file.APCameraLocation.Position);
+  cameraObject.GetTransform().SetEulerAngles(file.APCameraLocation.EulerAngles);
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.Mode = Projection::Orthographic;
+  camera.OrthographicSize = file.OrthographicCameraSize;
+  camera.ClearColor = SkyColor;
+  Camera::SetMain(&camera);
+  built.MainCamera = &camera;
+
+  GameObject& sun = world.Create("Sun");
+  sun.GetTransform().SetEulerAngles({50.f, 30.f, 0.f});
+  sun.AddComponent<Light>();
+
+  GameObject& ground = world.Create("Background");
+  ground.GetTransform().SetPosition({0.f, -GroundDepth, 0.f});
+  auto groundMaterial = std::make_shared<Material>(Shader::Find("Unlit"), "Background");
+  groundMaterial->SetColor(GroundColor);
+  ground.AddComponent<MeshRenderer>(Primitives::Plane(GroundSize, GroundSize), groundMaterial);
+
+  MovesTracker& tracker = world.Create("MovesTracker").AddComponent<MovesTracker>();
+  built.Tracker = &tracker;
+  if (ui == Interface::PlayHud) {
+    built.Hud = PlayHud::Build(world);
+    built.Manager = built.Hud.Manager;
+    UIShufflingMessage::Build(built.Hud.HudCanvas->Owner());
+    tracker.SetUIMovesTracker(built.Hud.Moves);
+  } else {
+    built.Manager = &world.Create("UIManager").AddComponent<UIManager>();
+  }
+  built.Manager->Init();
+
+  const LevelBuilder::Built level = LevelBuilder::Build(world, file);
+  built.LevelComponent = level.LevelComponent;
+  built.Field = level.Field;
+
+  // No game manager here: the scene answers the level's calls itself. Finishing a level
+  // only records how it ended; the field stays as the level left it.
+  auto state = std::make_shared<SceneState>();
+  built.Result = state->Result;
+  state->NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = state->Result] { result->Lost = true; });
+  ObjectRef<Level> levelRef = level.LevelComponent;
+  ObjectRef<Camera> cameraRef = &camera;
+  Level::Calls = {};
+  Level::Calls.CurrentLevel = [levelRef] { return levelRef.Get(); };
+  Level::Calls.FinishLevel = [state](bool success, bool) {
+    if (state->Result->Finished) return;
+    state->Result->Finished = true;
+    state->Result->Won = success;
+  };
+  Level::Calls.AimCamera = [cameraRef](const glm::vec3&, GameObject* destination, GameObject*) {
+    if (Camera* c = cameraRef.Get(); c && destination) PlaceAt(c->GetTransform(), *destination);
+  };
+
+  // The game manager enters the action phase before the level starts; the level's Start
+  // then begins play (moves, camera, spawn, appearance).
+  built.Manager->ChangeState(UIState::ActionPhase);
+  return built;
+}
+
+LevelScene::Built LevelScene::Load(World& world, const std::filesystem::path& levelFile, Interface ui) {
+  return Build(world, LevelFile::Load(levelFile, ContentDatabase::Instance()), ui);
+}
+
+}  // namespace mf

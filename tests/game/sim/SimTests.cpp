@@ -1,0 +1,90 @@
+// The simulator's building blocks: taps through the camera, the bots, repeatable output.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/platform/Resources.hpp"
+#include "engine/render/Camera.hpp"
+#include "game/content/ContentDatabase.hpp"
+#include "game/field/FieldReferer.hpp"
+#include "game/field/FieldSlot.hpp"
+#include "game/field/LevelFile.hpp"
+#include "game/field/PlayingField.hpp"
+#include "game/sim/LevelSession.hpp"
+#include "game/sim/SimRunner.hpp"
+
+using namespace mf;
+
+namespace {
+LevelFile Shipped(const std::string& name) {
+  return LevelFile::Load(Resources::FilePath(Resources::Root(), "levels/" + name), ContentDatabase::Instance());
+}
+}  // namespace
+
+TEST(SimTest, EverySlotsScreenPointHitsThatSlot) {
+  SimRunner::OpenLoop();
+  for (const char* name : {"Level 3", "Level 5"}) {
+    SimRunner::ResetRun(5);
+    World world;
+    LevelSession session(world, Shipped(name), LevelSession::Interface::PlayHud);
+    ASSERT_TRUE(SimRunner::WaitUntilReady(session)) << name;
+    const PlayingField& field = session.Field();
+    for (int x = 0; x < field.Columns(); ++x)
+      for (int y = 0; y < field.Rows(); ++y) {
+        const FieldSlot* slot = field.SlotAt({x, y});
+        if (slot->IsVoid()) continue;
+        RaycastHit hit;
+        ASSERT_TRUE(
+            Physics::Raycast(world, session.MainCamera().ScreenPointToRay(session.ScreenPointOf({x, y})), 100.f, &hit))
+            << name << " (" << x << ", " << y << ")";
+        const FieldReferer* referer = hit.Object->GetComponent<FieldReferer>();
+        ASSERT_NE(referer, nullptr);
+        EXPECT_EQ(referer->GetFieldSlot(), slot) << name << " (" << x << ", " << y << ")";
+      }
+  }
+}
+
+TEST(SimTest, GreedyTakesTheTapGatheringMostCoinsFirstInSlotOrder) {
+  SimRunner::OpenLoop();
+  SimRunner::ResetRun(2);
+  World world;
+  LevelSession session(world, Shipped("Level 1"));
+  ASSERT_TRUE(SimRunner::WaitUntilReady(session));
+  const PlayingField& field = session.Field();
+  auto choice = SimRunner::GreedyChoice(session);
+  ASSERT_TRUE(choice);
+  const int best = field.CoinsGatheredByTap({choice->first, choice->second});
+  for (int x = 0; x < field.Columns(); ++x)
+    for (int y = 0; y < field.Rows(); ++y) {
+      const int gathered = field.CoinsGatheredByTap({x, y});
+      EXPECT_LE(gathered, best);
+      if (gathered == best) {
+        EXPECT_EQ(std::make_pair(x, y), *choice) << "ties go to the first slot by x, then y";
+        x = field.Columns();
+        break;
+      }
+    }
+  const SimRunner::TapResult tap = SimRunner::Tap(session, choice->first, choice->second);
+  EXPECT_TRUE(tap.Merged);
+  EXPECT_TRUE(session.Settled());
+}
+
+TEST(SimTest, SameLevelAndSeedGiveTheSameOutput) {
+  const std::string level = (Resources::Root() / "levels/Level 2.json").string();
+  std::string runs[2];
+  for (std::string& run : runs) {
+    std::ostringstream out, err;
+    ASSERT_EQ(SimRunner::RunGames(level, 3, "random", 9, out, err), 0) << err.str();
+    run = out.str();
+  }
+  EXPECT_EQ(runs[0], runs[1]);
+  EXPECT_NE(runs[0].find("\"games\": 3"), std::string::npos);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(SimRunner::RunGames("/nowhere/level.json", 1, "greedy", 1, out, err), 2);
+  EXPECT_EQ(err.str(), "/nowhere/level.json: /: a readable level file\n");
+  EXPECT_TRUE(out.str().empty());
+}
