@@ -16,7 +16,9 @@ endfunction()
 
 # mintfall_test(NAME <target> SOURCES <files...> [DEPS <targets...>] [WINDOW])
 # A GoogleTest executable; each test case becomes one ctest test. WINDOW tests
-# need a display: `make test` runs ctest inside xvfb-run.
+# need a display: `make test` runs ctest inside xvfb-run. They run one at a time:
+# windows of parallel tests on one X server steal each other's focus, and focus loss
+# pauses the game clock.
 function(mintfall_test)
   cmake_parse_arguments(ARG "WINDOW" "NAME" "SOURCES;DEPS" ${ARGN})
   add_executable(${ARG_NAME} ${ARG_SOURCES})
@@ -24,13 +26,15 @@ function(mintfall_test)
   target_compile_options(${ARG_NAME} PRIVATE ${MINTFALL_WARNINGS})
   target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   set(labels unit)
+  set(serial FALSE)
   if(ARG_WINDOW)
     set(labels window)
+    set(serial TRUE)
   endif()
   gtest_discover_tests(${ARG_NAME}
     WORKING_DIRECTORY ${MINTFALL_SOURCE_ROOT}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${labels} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS ${labels} RUN_SERIAL ${serial} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
 
 # Adds every listed subfolder that has a CMakeLists.txt of its own.

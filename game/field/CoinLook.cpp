@@ -44,6 +44,11 @@ std::shared_ptr<Material> CoinLook::Colored(const std::string& name, glm::vec4 c
   return material;
 }
 
+std::shared_ptr<Material> CoinLook::Find(const std::string& name) {
+  auto it = Cache().find(name);
+  return it == Cache().end() ? nullptr : it->second;
+}
+
 glm::vec4 CoinLook::DenominationColor(int denomination) {
   // Copper, silver, gold, then jewel tones up the chain.
   static const glm::vec4 chain[] = {

@@ -17,6 +17,9 @@ public:
   static std::shared_ptr<Material> ForDenomination(int denomination);
   static glm::vec4 DenominationColor(int denomination);
   static std::shared_ptr<Material> Colored(const std::string& name, glm::vec4 color, bool translucent = false);
+  // A material made above by its name ("SlotTile", "VoidTile", "Barrel", ...), for palettes
+  // that recolour the field; null when none of that name was made yet.
+  static std::shared_ptr<Material> Find(const std::string& name);
 };
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #include "game/sim/LevelSession.hpp"
 
+#include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
@@ -10,20 +11,22 @@ namespace mf {
 
 LevelSession::LevelSession(World& world, const LevelFile& file, Interface ui) {
   Camera::SetScreenSize(ScreenWidth, ScreenHeight);
-  const LevelScene::Built built = LevelScene::Build(world, file, ui);
+  LevelScene::Built built = LevelScene::Build(world, file, ui);
   _level = built.LevelComponent;
   _field = built.Field;
   _tracker = built.Tracker;
   _camera = built.MainCamera;
-  _result = built.Result;
+  _outcome = built.Result;
 }
 
 LevelSession::~LevelSession() { Level::Calls = {}; }
 
 bool LevelSession::Won() const {
   const Level* level = _level.Get();
-  return (_result && _result->Won) || (level && level->CompleteWithVictory());
+  return (_outcome && _outcome->Won) || (level && level->CompleteWithVictory());
 }
+
+bool LevelSession::Lost() const { return _outcome && _outcome->Lost && !Won(); }
 
 bool LevelSession::ReadyForTap() const {
   const PlayingField* field = _field.Get();

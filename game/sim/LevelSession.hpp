@@ -15,13 +15,13 @@ class PlayingField;
 class World;
 struct LevelFile;
 
-// One level played headless for the simulator, tests and benchmarks: the very scene the
-// window plays (LevelScene), plus the questions a runner asks of it (is it over, can it take
-// a tap, has the turn played out, where is a slot on the screen).
+// One level played by the simulator: the game's level scene (camera at the level's action
+// mark, moves tracker, UI state machine in the action phase, the level built from its file)
+// with the questions a bot or a scenario asks of it between frames.
 class LevelSession {
 public:
   using Interface = LevelScene::Interface;
-  LevelSession(World& world, const LevelFile& file, Interface ui = Interface::PlayHud);
+  LevelSession(World& world, const LevelFile& file, Interface ui = Interface::Bare);
   ~LevelSession();
   LevelSession(const LevelSession&) = delete;
   LevelSession& operator=(const LevelSession&) = delete;
@@ -32,7 +32,7 @@ public:
   Camera& MainCamera() const { return *_camera; }
 
   bool Won() const;
-  bool Lost() const { return _result && _result->Lost; }
+  bool Lost() const;
   bool Over() const { return Won() || Lost(); }
   // The field has appeared and no turn runs: a press would start one.
   bool ReadyForTap() const;
@@ -49,7 +49,7 @@ private:
   ObjectRef<PlayingField> _field;
   ObjectRef<MovesTracker> _tracker;
   ObjectRef<Camera> _camera;
-  std::shared_ptr<const LevelScene::Outcome> _result;
+  std::shared_ptr<const LevelScene::Outcome> _outcome;
 };
 
 }  // namespace mf

@@ -252,7 +252,8 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
       std::string stopped;
       for (int turn = 0;; ++turn) {
         if (!WaitUntilReady(session)) {
-          if (!session.Over()) stopped = "the field did not take a tap within " + std::to_string(int(ReadyTimeout)) + " s";
+          if (!session.Over())
+            stopped = "the field did not take a tap within " + std::to_string(int(ReadyTimeout)) + " s";
           break;
         }
         if (turn == MaxTurnsPerGame) {
@@ -269,8 +270,8 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
         ++turnsPlayed;
       }
       if (!stopped.empty())
-        err << "mintfall-sim: " << level.Name << ", game " << game + 1 << " (seed " << seed + static_cast<uint64_t>(game)
-            << "): " << stopped << "; counted as lost\n";
+        err << "mintfall-sim: " << level.Name << ", game " << game + 1 << " (seed "
+            << seed + static_cast<uint64_t>(game) << "): " << stopped << "; counted as lost\n";
       wins += session.Won();
       gameSeconds += Time::GameTime();
       Scheduler::Get().Clear();
@@ -300,7 +301,8 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
   // By default the pace of play on the game clock, so that the same input and seed always
   // print the same bytes; the machine's own pace (wall clock) only when asked for.
   const double seconds = wallClockPace ? wall : gameSeconds;
-  result["turns_per_second"] = seconds > 0 ? std::round(static_cast<double>(turnsPlayed) / seconds * 1000.0) / 1000.0 : 0.0;
+  result["turns_per_second"] =
+      seconds > 0 ? std::round(static_cast<double>(turnsPlayed) / seconds * 1000.0) / 1000.0 : 0.0;
   out << result.dump(2) << '\n';
   return 0;
 }

@@ -34,7 +34,8 @@ TEST_F(FieldTest, IdleJumpWaitsForInactivityAndNeverDuringAMoveOrAFrozenField) {
     Frame();
     ASSERT_EQ(Playing(*field, "CoinIdleJump"), 0) << "no hint while a move runs";
   }
-  EXPECT_NEAR(field->NextInactivityJumpTime() - Time::GameTime(), inactivity, 0.02) << "the move's end restarts the wait";
+  EXPECT_NEAR(field->NextInactivityJumpTime() - Time::GameTime(), inactivity, 0.02)
+      << "the move's end restarts the wait";
 
   field->FreezeField(true);
   Run(inactivity + 1.0);
