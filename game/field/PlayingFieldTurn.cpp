@@ -205,6 +205,11 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
     Sequence shuffle = Reshuffle();
     co_await WaitFor(shuffle, _cancellationToken);
   }
+  // Trails land in the tween step, after this routine resumed in the same frame: a turn that
+  // wins on its last move must be counted before the move ends. Every trail still in flight
+  // started less than one flight ago, so the wait is bounded.
+  const double trailsLanded = Now() + juice.CoinEvolution().TrailMovementDuration();
+  while (_trailsInFlight > 0 && Now() < trailsLanded) co_await NextFrame(_cancellationToken);
   FinishMove();
   TurnSettled.Raise(report);
 }

@@ -7,7 +7,6 @@
 namespace mf {
 
 class Camera;
-class GameObject;
 class Level;
 class MovesTracker;
 class PlayingField;

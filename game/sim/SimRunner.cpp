@@ -299,11 +299,15 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
   result["win_rate"] = games > 0 ? static_cast<double>(wins) / games : 0.0;
   result["moves_used"] = {{"median", median()}, {"p90", p90()}};
   // By default the pace of play on the game clock, so that the same input and seed always
-  // print the same bytes; the machine's own pace (wall clock) only when asked for.
+  // print the same bytes; the machine's own pace (wall clock) goes to stderr, and into the
+  // JSON only when asked for.
   const double seconds = wallClockPace ? wall : gameSeconds;
   result["turns_per_second"] =
       seconds > 0 ? std::round(static_cast<double>(turnsPlayed) / seconds * 1000.0) / 1000.0 : 0.0;
   out << result.dump(2) << '\n';
+  err << "mintfall-sim: " << turnsPlayed << " turns in " << std::round(wall * 1000.0) / 1000.0 << " s ("
+      << (wall > 0 ? static_cast<int64_t>(static_cast<double>(turnsPlayed) / wall) : 0)
+      << " turns per second of wall time)\n";
   return 0;
 }
 

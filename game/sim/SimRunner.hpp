@@ -8,6 +8,7 @@
 namespace mf {
 
 class LevelSession;
+class PlayingField;
 struct LevelFile;
 
 // The headless rules runner behind mintfall-sim: levels are played through the very same
@@ -47,6 +48,9 @@ public:
   // (x, then y). Nothing when no slot is clickable.
   static std::optional<std::pair<int, int>> GreedyChoice(LevelSession& session);
   static std::optional<std::pair<int, int>> RandomChoice(LevelSession& session);
+  // The same choices on any field (the game's autoplay bot).
+  static std::optional<std::pair<int, int>> GreedyChoice(const PlayingField& field);
+  static std::optional<std::pair<int, int>> RandomChoice(const PlayingField& field);
 };
 
 }  // namespace mf

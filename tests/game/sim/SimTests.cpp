@@ -8,6 +8,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
@@ -24,18 +25,22 @@ LevelFile Shipped(const std::string& name) {
 }
 }  // namespace
 
+// Taps go through the UI first: a slot under a HUD panel could never be tapped.
 TEST(SimTest, EverySlotsScreenPointHitsThatSlot) {
   SimRunner::OpenLoop();
-  for (const char* name : {"Level 3", "Level 5"}) {
+  for (const char* name : {"Level 1", "Level 2", "Level 3", "Level 4", "Level 5"}) {
     SimRunner::ResetRun(5);
     World world;
     LevelSession session(world, Shipped(name), LevelSession::Interface::PlayHud);
     ASSERT_TRUE(SimRunner::WaitUntilReady(session)) << name;
     const PlayingField& field = session.Field();
+    ASSERT_TRUE(UISystem::Get().IsPointerOverUI({60.f, 60.f})) << "the goals panel, top left, takes presses";
     for (int x = 0; x < field.Columns(); ++x)
       for (int y = 0; y < field.Rows(); ++y) {
         const FieldSlot* slot = field.SlotAt({x, y});
         if (slot->IsVoid()) continue;
+        EXPECT_FALSE(UISystem::Get().IsPointerOverUI(session.ScreenPointOf({x, y})))
+            << name << " (" << x << ", " << y << ") lies under the HUD";
         RaycastHit hit;
         ASSERT_TRUE(
             Physics::Raycast(world, session.MainCamera().ScreenPointToRay(session.ScreenPointOf({x, y})), 100.f, &hit))

@@ -1,0 +1,203 @@
+#include "game/scenes/GameScene.hpp"
+
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/FrameStats.hpp"
+#include "engine/platform/Localization.hpp"
+#include "engine/platform/MainLoop.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/Primitives.hpp"
+#include "engine/render/Shader.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/content/ContentDatabase.hpp"
+#include "game/field/CoinLook.hpp"
+#include "game/field/PlayingField.hpp"
+#include "game/field/UIShufflingMessage.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/Level.hpp"
+#include "game/flow/LevelCatalogue.hpp"
+#include "game/flow/LevelsContainer.hpp"
+#include "game/flow/MovesTracker.hpp"
+#include "game/flow/PaletteSetter.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
+#include "game/presentation/LevelTransitionController.hpp"
+#include "game/scenes/StartScreen.hpp"
+#include "game/ui/RestartButton.hpp"
+#include "game/ui/UICoins.hpp"
+#include "game/ui/UIGoals.hpp"
+#include "game/ui/UILevelIndicator.hpp"
+#include "game/ui/UILevelTitle.hpp"
+#include "game/ui/UILevelUnavailable.hpp"
+#include "game/ui/UILoseScreen.hpp"
+#include "game/ui/UIManager.hpp"
+#include "game/ui/UIMovesTracker.hpp"
+#include "game/ui/UIWinScreen.hpp"
+
+namespace mf {
+
+namespace {
+
+constexpr glm::vec4 SkyColor{0.33f, 0.50f, 0.80f, 1.f};
+constexpr glm::vec4 GroundColor{0.56f, 0.74f, 0.68f, 1.f};
+constexpr float GroundSize = 120.f;
+constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
+// Above and behind the fields, looking down on where they appear.
+constexpr glm::vec3 RestPosition{0.f, 12.f, -8.f};
+constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
+// Layers of the interface, from the bottom: the play HUD (10) and the flying goal icons
+// (20) come with the HUD; the menus lie above both, the curtain above everything.
+constexpr int MenuSortOrder = 30;
+
+void PlaceAt(Camera& camera, const GameObject& mark) {
+  camera.GetTransform().SetPosition(mark.GetTransform().Position());
+  camera.GetTransform().SetRotation(mark.GetTransform().Rotation());
+}
+
+void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
+  RectTransform& rect = RectTransform::Of(go);
+  rect.SetAnchors(anchor, anchor);
+  rect.SetAnchoredPosition(position);
+}
+
+// The world material the palettes recolour as "Ground": a flat colour under every field.
+std::shared_ptr<Material> GroundMaterial() {
+  std::shared_ptr<Material> material = CoinLook::Colored("Ground", GroundColor);
+  if (!material->GetShader() || material->GetShader()->Name() != "Unlit") material->SetShader(Shader::Find("Unlit"));
+  return material;
+}
+
+}  // namespace
+
+void GameScene::PlaceAtRest(Camera& camera) {
+  camera.GetTransform().SetPosition(RestPosition);
+  camera.GetTransform().SetEulerAngles(RestAngles);
+}
+
+GameScene::Built GameScene::Build(World& world) {
+  return Build(world, LevelCatalogue::Load(ContentDatabase::Instance()));
+}
+
+GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue) {
+  Built built;
+  // Hooks a previous scene of this process left behind must not reach into this one.
+  Level::Calls = {};
+
+  // [SECTION] World: camera, light, ground
+  GameObject& cameraObject = world.Create("Main Camera");
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.ClearColor = SkyColor;
+  PlaceAtRest(camera);
+  Camera::SetMain(&camera);
+  built.MainCamera = &camera;
+
+  GameObject& sun = world.Create("Sun");
+  sun.GetTransform().SetEulerAngles({50.f, 30.f, 0.f});
+  sun.AddComponent<Light>();
+
+  GameObject& ground = world.Create("Ground");
+  ground.GetTransform().SetPosition({0.f, -GroundDepth, 0.f});
+  ground.AddComponent<MeshRenderer>(Primitives::Plane(GroundSize, GroundSize), GroundMaterial());
+
+  GameObject& levels = world.Create("Levels");
+
+  // [SECTION] Progress and catalogue
+  built.Palette = &world.Create("PaletteSetter").AddComponent<PaletteSetter>();
+  built.Catalogue = &world.Create("LevelsContainer").AddComponent<LevelsContainer>();
+  catalogue.ApplyTo(*built.Catalogue, built.Palette);
+  built.Progress = &world.Create("PlayerProgressManager").AddComponent<PlayerProgressManager>();
+  built.Progress->SetLevelsContainer(built.Catalogue);
+
+  // [SECTION] Interface
+  MovesTracker& tracker = world.Create("MovesTracker").AddComponent<MovesTracker>();
+  built.Hud = PlayHud::Build(world);
+  built.UI = built.Hud.Manager;
+  tracker.SetUIMovesTracker(built.Hud.Moves);
+  GameObject& hud = built.Hud.HudCanvas->Owner();
+  UIShufflingMessage::Build(hud);
+  built.Restart = &RestartButton::Create(hud);
+  built.Title = &UILevelTitle::Create(hud);
+  // Below the field, beside the restart button: the top of the screen holds the goals
+  // and the moves.
+  Anchor(built.Title->Owner(), {0.5f, 0.f}, {0.f, 120.f});
+  Localization& texts = Localization::Get();
+  built.Title->SetBonusLevelText(texts.Translate("Bonus Level"));
+  built.Title->SetBossLevelText(texts.Translate("Boss Level"));
+
+  GameObject& menus = world.Create("MenuCanvas");
+  menus.AddComponent<Canvas>().SetSortOrder(MenuSortOrder);
+  built.Start = &StartScreen::Create(menus);
+  built.Indicator = &UILevelIndicator::Create(menus);
+  built.NoLevelMessage = &UILevelUnavailable::Create(menus);
+  Anchor(built.NoLevelMessage->Owner(), {0.5f, 0.f}, {0.f, 420.f});
+  built.LoseScreen = &UILoseScreen::Create(menus);
+  built.Coins = &UICoins::Create(menus);
+  Anchor(built.Coins->Owner(), {0.5f, 1.f}, {0.f, -110.f});
+  built.WinScreen = &UIWinScreen::Create(menus, built.Coins);
+  // The counter is drawn over the win screen, which flies its coins into it.
+  built.Coins->GetTransform().SetAsLastSibling();
+
+  built.Curtain = &LevelTransitionController::Create(world);
+
+  // Which element shows in which state, in show order. The goals stay on the lose screen,
+  // so the player sees what was missing.
+  UIGoals* goals = built.Hud.Goals;
+  built.UI->SetStateViews({
+      {"Start", UIState::Start, {built.Start, built.Indicator, built.Coins, built.NoLevelMessage}},
+      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title}},
+      {"Lose", UIState::Lose, {goals, built.LoseScreen}},
+      {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
+      {"LoadingScreen", UIState::LoadingScreen, {}},
+  });
+
+  // [SECTION] The game manager, last: it starts play at its first frame.
+  built.Manager = &world.Create("GameManager").AddComponent<GameManager>();
+  built.Manager->SetLevelsContainer(built.Catalogue);
+  built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
+  built.Manager->SetLevelParent(&levels);
+  ObjectRef<Camera> cameraRef = &camera;
+  built.Manager->Calls.InitCamera = [cameraRef](GameObject* location) {
+    if (Camera* c = cameraRef.Get(); c && location) PlaceAt(*c, *location);
+  };
+  built.Manager->Calls.ResetCamera = [cameraRef] {
+    if (Camera* c = cameraRef.Get()) PlaceAtRest(*c);
+  };
+  Level::Calls.AimCamera = [cameraRef](const glm::vec3&, GameObject* destination, GameObject*) {
+    if (Camera* c = cameraRef.Get(); c && destination) PlaceAt(*c, *destination);
+  };
+  return built;
+}
+
+// [SECTION] Questions of the running game
+
+PlayingField* GameScene::CurrentField() {
+  Level* level = Level::Current();
+  return level ? level->Field() : nullptr;
+}
+
+bool GameScene::FieldAcceptsTaps() {
+  const Level* level = Level::Current();
+  const PlayingField* field = level ? level->Field() : nullptr;
+  const UIManager* ui = UIManager::Instance.Get();
+  if (!field || !ui || ui->CurrentState() != UIState::ActionPhase || level->CompleteWithVictory()) return false;
+  return field->GridAppeared() && !field->MoveActive() && !field->ControlsLocked() && field->GoalTrailsInFlight() == 0;
+}
+
+void GameScene::MeasureStartup(std::chrono::steady_clock::time_point processStart) {
+  auto id = std::make_shared<HookId>(0);
+  *id = MainLoop::AddHook(FrameStage::EndFrame, [id, processStart](const FrameInfo&) {
+    if (*id == 0 || !FieldAcceptsTaps()) return;
+    const std::chrono::duration<double, std::milli> elapsed = std::chrono::steady_clock::now() - processStart;
+    FrameStats::SetExtra("startup_ms", elapsed.count());
+    MainLoop::RemoveHook(*id);
+    *id = 0;
+  });
+}
+
+}  // namespace mf

@@ -1,0 +1,78 @@
+#pragma once
+#include <chrono>
+#include <cstdint>
+
+#include "game/ui/PlayHud.hpp"
+
+namespace mf {
+
+class Camera;
+class GameManager;
+class GameObject;
+class LevelTransitionController;
+class LevelsContainer;
+class PaletteSetter;
+class PlayerProgressManager;
+class PlayingField;
+class RestartButton;
+class StartScreen;
+class UICoins;
+class UILevelIndicator;
+class UILevelTitle;
+class UILevelUnavailable;
+class UILoseScreen;
+class UIManager;
+class UIWinScreen;
+class World;
+struct LevelCatalogue;
+
+// The game from start to finish, composed in code: the saved progress on the process-wide
+// preference store, the level catalogue with its palettes, the game manager, the curtain,
+// the camera and light, the play HUD, the start, win and lose screens and the state views
+// that say which element shows in which UI state. Nothing runs until the first frame: the
+// game manager then starts the next tutorial level for a new player, else it leaves the
+// player on the start screen.
+class GameScene {
+public:
+  // Coins paid for every won level.
+  static constexpr int32_t CoinsAddByLevel = 50;
+
+  struct Built {
+    GameManager* Manager = nullptr;
+    PlayerProgressManager* Progress = nullptr;
+    LevelsContainer* Catalogue = nullptr;
+    PaletteSetter* Palette = nullptr;
+    LevelTransitionController* Curtain = nullptr;
+    UIManager* UI = nullptr;
+    Camera* MainCamera = nullptr;
+    PlayHud::Built Hud;
+    StartScreen* Start = nullptr;
+    UILevelIndicator* Indicator = nullptr;
+    UILevelUnavailable* NoLevelMessage = nullptr;
+    UICoins* Coins = nullptr;
+    UILevelTitle* Title = nullptr;
+    RestartButton* Restart = nullptr;
+    UIWinScreen* WinScreen = nullptr;
+    UILoseScreen* LoseScreen = nullptr;
+  };
+
+  // The shipped catalogue (levels/catalogue.json). Throws ContentError with the one-line
+  // report when it, or a level file it names, is bad.
+  static Built Build(World& world);
+  static Built Build(World& world, const LevelCatalogue& catalogue);
+
+  // The field of the level being played would start a turn on a press now: it has
+  // appeared, no turn runs, its controls are free and no goal trail is still in flight.
+  static bool FieldAcceptsTaps();
+  // The field of the level being played, or null.
+  static PlayingField* CurrentField();
+
+  // Sets the frame statistics' "startup_ms" to the time from `processStart` to the end of
+  // the first frame in which the field accepts taps.
+  static void MeasureStartup(std::chrono::steady_clock::time_point processStart);
+
+  // The camera's pose on the start screen, where no level is shown.
+  static void PlaceAtRest(Camera& camera);
+};
+
+}  // namespace mf

@@ -1,0 +1,155 @@
+#include "game/scenes/StartScreen.hpp"
+
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
+#include "engine/tween/Ease.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/localization/LocalizeTextComponent.hpp"
+#include "game/ui/FadeAnimation.hpp"
+#include "game/ui/ScaleAnimation.hpp"
+#include "game/ui/UIManager.hpp"
+
+namespace mf {
+
+void StartScreen::SetPlayButton(Button* button) {
+  _playButton = button;
+  if (_awoken) Listen();
+}
+
+Button* StartScreen::PlayButton() const { return _playButton.Get(); }
+
+void StartScreen::Awake() {
+  _awoken = true;
+  Listen();
+}
+
+void StartScreen::Listen() {
+  _click.Reset();
+  if (Button* button = PlayButton()) _click = button->OnClick.Subscribe([this] { OnPlayClick(); });
+}
+
+void StartScreen::Show() {
+  _clicked = false;
+  TweenAnimatedUIElement::Show();
+  const GameManager* manager = GameManager::Instance.Get();
+  if (Button* button = PlayButton()) button->Owner().SetActive(manager && manager->HasLevelToPlay());
+}
+
+void StartScreen::Hide() {
+  // A press on the fading screen must not start a second level.
+  _clicked = true;
+  TweenAnimatedUIElement::Hide();
+}
+
+void StartScreen::OnPlayClick() {
+  if (_clicked || !IsShown()) return;
+  _clicked = true;
+  if (UIManager* ui = UIManager::Instance.Get()) ui->OnStartGameClick();
+}
+
+// [SECTION] Default look
+
+namespace {
+GameObject& Place(GameObject& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+  GameObject& go = parent.GetWorld().Create(name, &parent.GetTransform());
+  RectTransform& rect = RectTransform::Of(go);
+  rect.SetAnchors(anchor, anchor);
+  rect.SetAnchoredPosition(position);
+  rect.SetSizeDelta(size);
+  return go;
+}
+
+Image& Disc(GameObject& go, const Color& color) {
+  auto& image = go.AddComponent<Image>();
+  image.SetSprite(Sprite::Circle());
+  image.SetColor(color);
+  image.SetRaycastTarget(false);
+  return image;
+}
+}  // namespace
+
+StartScreen& StartScreen::Create(GameObject& parent) {
+  World& world = parent.GetWorld();
+  GameObject& root = world.Create("StartScreen", &parent.GetTransform());
+  root.SetActive(false);  // everything is set before it comes alive
+  RectTransform::Of(root).Stretch();
+  root.AddComponent<CanvasGroup>();
+
+  // A little pile of coins above the name.
+  GameObject& emblem = Place(root, "Emblem", {0.5f, 1.f}, {0.f, -470.f}, {360.f, 300.f});
+  const struct {
+    glm::vec2 At;
+    float Size;
+    Color Rim, Face;
+    const char* Number;
+  } coins[] = {
+      {{-95.f, -30.f}, 170.f, {0.72f, 0.45f, 0.2f, 1.f}, {0.86f, 0.58f, 0.3f, 1.f}, "2"},
+      {{95.f, -30.f}, 170.f, {0.62f, 0.64f, 0.7f, 1.f}, {0.8f, 0.82f, 0.87f, 1.f}, "5"},
+      {{0.f, 40.f}, 210.f, {0.85f, 0.6f, 0.1f, 1.f}, {1.f, 0.82f, 0.28f, 1.f}, "10"},
+  };
+  for (const auto& c : coins) {
+    GameObject& rim = Place(emblem, "Coin", {0.5f, 0.5f}, c.At, {c.Size, c.Size});
+    Disc(rim, c.Rim);
+    GameObject& face = Place(rim, "Face", {0.5f, 0.5f}, {0.f, 0.f}, {c.Size * 0.8f, c.Size * 0.8f});
+    Disc(face, c.Face);
+    auto& number = face.AddComponent<Label>();
+    number.SetText(c.Number);
+    number.SetFont("Bold");
+    number.SetFontSize(c.Size * 0.36f);
+    number.SetColor({0.35f, 0.22f, 0.05f, 1.f});
+  }
+
+  GameObject& nameGo = Place(root, "Name", {0.5f, 1.f}, {0.f, -760.f}, {1000.f, 220.f});
+  auto& name = nameGo.AddComponent<Label>();
+  name.SetText("Mintfall");
+  name.SetFont("Display");
+  name.SetFontSize(170.f);
+  name.SetOutline({true, {0.05f, 0.2f, 0.22f, 1.f}, 6.f});
+
+  GameObject& buttonGo = Place(root, "Play", {0.5f, 0.f}, {0.f, 380.f}, {600.f, 180.f});
+  auto& buttonImage = buttonGo.AddComponent<Image>();
+  buttonImage.SetSprite(Sprite::RoundedRect(70.f));
+  buttonImage.SetColor({0.27f, 0.74f, 0.42f, 1.f});
+  auto& button = buttonGo.AddComponent<Button>();
+  button.SetPressedScale(0.95f);
+  GameObject& labelGo = world.Create("Label", &buttonGo.GetTransform());
+  RectTransform::Of(labelGo).Stretch();
+  auto& label = labelGo.AddComponent<Label>();
+  label.SetFont("Bold");
+  label.SetFontSize(84.f);
+  label.SetOutline({true, {0.08f, 0.3f, 0.15f, 1.f}, 4.f});
+  auto& text = labelGo.AddComponent<LocalizeTextComponent>();
+  text.SetUiLabel(&label);
+  text.SetTerm("Play");
+
+  auto& fadeIn = root.AddComponent<FadeAnimation>();
+  fadeIn.SetSetInitial(true);
+  fadeIn.SetDuration(0.3f);
+  auto& fadeOut = root.AddComponent<FadeAnimation>();
+  fadeOut.SetTargetAlpha(0.f);
+  fadeOut.SetDuration(0.2f);
+  auto& pop = buttonGo.AddComponent<ScaleAnimation>();
+  pop.SetFrom(true);
+  pop.SetDelay(0.15f);
+  pop.SetDuration(0.35f);
+  pop.SetEase(Ease::OutBack);
+
+  auto& screen = root.AddComponent<StartScreen>();
+  screen.SetPlayButton(&button);
+  screen.AddInAnimation(&fadeIn);
+  screen.AddInAnimation(&pop);
+  screen.AddOutAnimation(&fadeOut);
+  screen.SetHideDelay(0.2f);
+  root.SetActive(true);  // comes alive with everything set; the UI manager hides it
+  text.UpdateText();
+  return screen;
+}
+
+}  // namespace mf
