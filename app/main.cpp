@@ -3,30 +3,42 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/AppOptions.hpp"
 #include "engine/platform/CommandLine.hpp"
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/FrameStats.hpp"
+#include "engine/platform/Localization.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
+#include "game/autoplay/AutoplayBot.hpp"
+#include "game/autoplay/StateShots.hpp"
 #include "game/content/ContentCheck.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/LevelFile.hpp"
-#include "game/scenes/DemoScene.hpp"
+#include "game/flow/LevelCatalogue.hpp"
 #include "game/scenes/EngineSetup.hpp"
+#include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
+#include "game/ui/UIManager.hpp"
 
 using namespace mf;
 
 namespace {
+
+// Taken before main runs: the start of the program for "startup_ms".
+const auto kProcessStart = std::chrono::steady_clock::now();
 
 constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
@@ -44,7 +56,27 @@ int UsageError(const CommandLine& line, const std::string& problem) {
   return kExitUsage;
 }
 
-int Play(const AppOptions& options, const std::string& levelFile) {
+// The game's own options, beside the engine's AppOptions.
+struct GameOptions {
+  std::string LevelFile;
+  std::string Autoplay;  // "", "greedy" or "random"
+  int64_t Wins = 0;      // with Autoplay: quit after this many won levels (0: play on)
+  std::vector<std::string> ShotOn;
+  StateShots Shots;
+};
+
+// Checks between the game's options and the engine's; "" when they are consistent.
+std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
+  if (game.Wins > 0 && game.Autoplay.empty()) return "--wins counts the autoplay's wins; add --autoplay";
+  if (!game.Autoplay.empty() && !game.LevelFile.empty()) return "--autoplay plays the game's own levels; drop --level";
+  for (const std::string& request : game.ShotOn)
+    if (std::string problem = game.Shots.Add(request); !problem.empty()) return "--shot-on: " + problem;
+  if (options.Headless && !game.Shots.Empty()) return "--shot-on needs a window; drop --headless";
+  return "";
+}
+
+int Play(const AppOptions& options, GameOptions& game) {
+  const std::string& levelFile = game.LevelFile;
   if (options.Seed)
     Random::Seed(*options.Seed);
   else
@@ -60,12 +92,34 @@ int Play(const AppOptions& options, const std::string& levelFile) {
 
   World world;
   EngineSetup::Install();
-  // --level FILE: that level straight away, until the level catalogue leads into play.
+  // --level FILE: that level straight away; else the whole game.
   if (levelFile.empty())
-    DemoScene::Build(world);
+    GameScene::Build(world);
   else
     LevelScene::Load(world, levelFile);
-  return MainLoop::Run(options.ToLoopOptions("Mintfall"));
+  GameScene::MeasureStartup(kProcessStart);
+
+  ObjectRef<AutoplayBot> bot;
+  if (auto strategy = AutoplayBot::ParseStrategy(game.Autoplay)) {
+    bot = &world.Create("Autoplay").AddComponent<AutoplayBot>();
+    bot->SetStrategy(*strategy);
+    bot->SetWinsToQuit(static_cast<int32_t>(game.Wins));
+    bot->SetHold([&game] {
+      const UIManager* ui = UIManager::Instance.Get();
+      return ui && game.Shots.Waiting(ui->CurrentState());
+    });
+  }
+  if (!game.Shots.Empty()) {
+    game.Shots.Install();
+    // An autoplay run that counts no wins ends once its pictures are taken.
+    if (bot && game.Wins == 0)
+      MainLoop::AddHook(FrameStage::EndFrame, [&game](const FrameInfo&) {
+        if (game.Shots.AllWritten()) MainLoop::RequestQuit();
+      });
+  }
+  int status = MainLoop::Run(options.ToLoopOptions("Mintfall"));
+  if (status == kExitOk && (game.Shots.Failed() || (bot && bot->Failed()))) status = kExitFailure;
+  return status;
 }
 
 }  // namespace
@@ -76,8 +130,15 @@ int main(int argc, char** argv) {
   CommandLine line("mintfall");
   options.Register(line);
   // Game options join the table here, one line each.
-  std::string levelFile;
-  line.String("--level", "FILE", "play this level file at once (instead of the demo)", levelFile);
+  GameOptions game;
+  line.String("--level", "FILE", "play this level file at once (instead of the game)", game.LevelFile);
+  line.Choice("--autoplay", {"greedy", "random"}, "let a bot play the game through the real input path", game.Autoplay);
+  line.Int("--wins", "N", "with --autoplay: quit with status 0 after the N-th won level", game.Wins, 1, INT32_MAX);
+  line.StringList("--shot-on", "STATE=FILE",
+                  "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
+                  "Finish); repeatable; needs a window",
+                  game.ShotOn);
+  Localization::AddOptions(line);
 
   if (auto parsed = line.Parse(argc, argv); !parsed.Ok) return UsageError(line, parsed.Error);
   if (options.Help) {
@@ -89,17 +150,19 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   if (std::string problem = options.Validate(); !problem.empty()) return UsageError(line, problem);
+  if (std::string problem = ValidateGameOptions(options, game); !problem.empty()) return UsageError(line, problem);
   if (!options.ContentDir.empty()) {
     if (!IsFolder(options.ContentDir))
       return UsageError(line, fmt::format("--content: '{}' is not a folder", options.ContentDir));
     Resources::SetRoot(options.ContentDir);
   }
   LevelFile::RegisterContentCheck();
+  LevelCatalogue::RegisterContentCheck();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
 
   int status = kExitOk;
   try {
-    status = Play(options, levelFile);
+    status = Play(options, game);
   } catch (const ContentError& e) {
     // Bad shipped data: the one line "file: /json/pointer: what was expected".
     std::fprintf(stderr, "%s\n", e.what());

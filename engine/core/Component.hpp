@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -25,6 +26,8 @@ public:
   bool Enabled() const { return _enabled; }
   void SetEnabled(bool enabled);
   bool IsActiveAndEnabled() const;
+  // World::Destroy was called on it (or its object is being destroyed).
+  bool IsDestroyed() const { return _destroyed; }
 
   template <class T>
   T* GetComponent() const;
@@ -62,8 +65,8 @@ private:
   bool _destroyed = false;
   bool _hasUpdate = true;  // cleared the first time the base hook runs
   bool _hasLateUpdate = true;
-  bool _held = false;
-  size_t _slot = 0;  // index in the world's update list  // built by a template whose lifecycle has not run yet
+  bool _held = false;  // built by a template whose lifecycle has not run yet
+  uint64_t _sequence = 0;  // creation order, the order of the update walks
 };
 
 }  // namespace mf

@@ -63,6 +63,7 @@ private:
 
   World& _world;
   Scene* _scene;
+  size_t _sceneSlot = 0;  // index in the scene's object list
   std::string _name;
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;

@@ -81,9 +81,14 @@ bool Transform::IsChildOf(const Transform& other) const {
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == _parent) return;
   MF_ASSERT(!parent || !parent->IsChildOf(*this), "a transform cannot become a child of its own descendant");
-  glm::vec3 worldPos = Position();
-  glm::quat worldRot = Rotation();
-  glm::vec3 worldScale = LossyScale();
+  // The world pose is only needed to keep it; objects torn down skip the walk up.
+  glm::vec3 worldPos{0.f}, worldScale{1.f};
+  glm::quat worldRot{1.f, 0.f, 0.f, 0.f};
+  if (worldPositionStays) {
+    worldPos = Position();
+    worldRot = Rotation();
+    worldScale = LossyScale();
+  }
   bool wasActive = _owner.ActiveInHierarchy();
   if (_parent) std::erase(_parent->_children, this);
   _parent = parent;

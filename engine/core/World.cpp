@@ -105,15 +105,12 @@ GameObject& World::Instantiate(const TemplateBuilder& builder, Transform* parent
   return go;
 }
 
-void World::Register(Component* c) {
-  c->_slot = _behaviours.size();
-  _behaviours.push_back(c);
-}
+void World::Register(Component* c) { c->_sequence = _nextSequence++; }
 
 void World::Unregister(Component* c) {
-  if (c->_slot < _behaviours.size() && _behaviours[c->_slot] == c) _behaviours[c->_slot] = nullptr;
+  _updaters.Delist(c);
+  _lateUpdaters.Delist(c);
   Scheduler::Get().CancelInvokesOf(c->LifeToken().get());
-  _needsCompact = true;
 }
 
 void World::OnComponentAttached(Component* c) {
@@ -133,6 +130,8 @@ void World::Activate(Component* c) {
   }
   if (c->_enabled && !c->_enabledCalled && !c->_destroyed && c->_owner->ActiveInHierarchy()) {
     c->_enabledCalled = true;
+    if (c->_hasUpdate) _updaters.Enlist(c);
+    if (c->_hasLateUpdate) _lateUpdaters.Enlist(c);
     c->OnEnable();
     if (!c->_started) _pendingStart.push_back({c, c->LifeToken()});
   }
@@ -141,6 +140,8 @@ void World::Activate(Component* c) {
 void World::Deactivate(Component* c) {
   if (!c->_enabledCalled) return;
   c->_enabledCalled = false;
+  _updaters.Delist(c);
+  _lateUpdaters.Delist(c);
   c->OnDisable();
 }
 
@@ -202,24 +203,35 @@ void World::RunStarts() {
   }
 }
 
-void World::RunUpdates() {
-  size_t n = _behaviours.size();  // components added during the walk wait for the next frame
+template <class Call>
+void World::Walk(UpdateList& list, Call call) {
+  uint64_t end = _nextSequence;  // components added during the walk wait for the next frame
   _walking = true;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _behaviours[i];
-    if (c && c->_hasUpdate && c->_started && c->_enabledCalled && !c->_destroyed) c->Update();
+  for (size_t i = 0; i < list.Items.size() && list.Items[i].Sequence < end; ++i) {
+    Component* c = list.Items[i].Target;
+    if (!c || !c->_started || !c->_enabledCalled || c->_destroyed) continue;
+    uint64_t at = c->_sequence;
+    list.Grew = false;
+    call(c);
+    // A hook that switched an earlier component back on moved this one further down.
+    if (list.Grew) i = list.Find(at);
   }
   _walking = false;
+  list.CloseHoles();
+}
+
+void World::RunUpdates() {
+  Walk(_updaters, [this](Component* c) {
+    c->Update();
+    if (!c->_hasUpdate) _updaters.Delist(c);
+  });
 }
 
 void World::RunLateUpdates() {
-  size_t n = _behaviours.size();
-  _walking = true;
-  for (size_t i = 0; i < n; ++i) {
-    Component* c = _behaviours[i];
-    if (c && c->_hasLateUpdate && c->_started && c->_enabledCalled && !c->_destroyed) c->LateUpdate();
-  }
-  _walking = false;
+  Walk(_lateUpdaters, [this](Component* c) {
+    c->LateUpdate();
+    if (!c->_hasLateUpdate) _lateUpdaters.Delist(c);
+  });
 }
 
 void World::FlushDestroyed() {
@@ -238,16 +250,46 @@ void World::FlushDestroyed() {
 }
 
 void World::Compact() {
-  if (!_needsCompact || _walking) return;
-  _needsCompact = false;
-  std::erase_if(_behaviours, [](Component* c) { return c == nullptr; });
-  for (size_t i = 0; i < _behaviours.size(); ++i) _behaviours[i]->_slot = i;
+  if (_walking) return;
+  _updaters.CloseHoles();
+  _lateUpdaters.CloseHoles();
+}
+
+size_t World::UpdateList::Find(uint64_t sequence) const {
+  auto it = std::lower_bound(Items.begin(), Items.end(), sequence,
+                             [](const Item& item, uint64_t s) { return item.Sequence < s; });
+  return static_cast<size_t>(it - Items.begin());
+}
+
+void World::UpdateList::Enlist(Component* c) {
+  size_t at = Find(c->_sequence);
+  if (at < Items.size() && Items[at].Sequence == c->_sequence) {
+    Items[at].Target = c;  // back in its old place
+    return;
+  }
+  Items.insert(Items.begin() + static_cast<std::ptrdiff_t>(at), Item{c->_sequence, c});
+  Grew = true;
+}
+
+void World::UpdateList::Delist(Component* c) {
+  size_t at = Find(c->_sequence);
+  if (at < Items.size() && Items[at].Target == c) {
+    Items[at].Target = nullptr;
+    Holes = true;
+  }
+}
+
+void World::UpdateList::CloseHoles() {
+  if (!Holes) return;
+  Holes = false;
+  std::erase_if(Items, [](const Item& item) { return item.Target == nullptr; });
 }
 
 void World::Clear() {
   for (auto& scene : _scenes)
     for (GameObject* root : scene->Roots()) DestroyNow(root);
-  _behaviours.clear();
+  _updaters.Items.clear();
+  _lateUpdaters.Items.clear();
   _pendingStart.clear();
   _destroyQueue.clear();
   _componentDestroyQueue.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/glm.hpp>
 #include "engine/core/Object.hpp"
 #include <memory>
@@ -79,13 +80,32 @@ private:
     std::shared_ptr<Life> LifeOf;
     bool Alive() const { return LifeOf->Alive; }
   };
-  std::vector<Component*> _behaviours;  // creation order; nulled on destruction
+  // The components an update walk visits: active and enabled, with a hook that may do
+  // something, sorted by creation. A leaving component leaves a hole (null target, same
+  // sequence) that it takes again if it comes back; holes close between walks.
+  struct UpdateList {
+    struct Item {
+      uint64_t Sequence;
+      Component* Target;
+    };
+    std::vector<Item> Items;
+    bool Holes = false;
+    bool Grew = false;  // an item was inserted since the walk last looked
+    void Enlist(Component* c);
+    void Delist(Component* c);
+    size_t Find(uint64_t sequence) const;  // first item at or after the sequence
+    void CloseHoles();
+  };
+  template <class Call>
+  void Walk(UpdateList& list, Call call);
+  UpdateList _updaters;
+  UpdateList _lateUpdaters;
+  uint64_t _nextSequence = 0;
   std::vector<Entry<Component>> _pendingStart;
   std::vector<Entry<Component>> _held;  // built by a template, lifecycle not yet run
   int _holdDepth = 0;
   std::vector<Entry<GameObject>> _destroyQueue;
   std::vector<Entry<Component>> _componentDestroyQueue;
-  bool _needsCompact = false;
   bool _walking = false;  // inside an update walk: the list must not shift
   World* _previous = nullptr;
 };

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/ui/UIComponents.hpp"
 
 namespace mf {
 
@@ -12,7 +12,9 @@ void CanvasGroup::SetAlpha(float a) { _alpha = std::isfinite(a) ? std::clamp(a, 
 
 CanvasGroup::Effect CanvasGroup::Combine(const GameObject& go, const Effect& parent) {
   Effect e = parent;
-  for (const CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
+  for (const auto& c : go.Components()) {
+    if (c->IsDestroyed() || UIComponents::KindOf(*c).Is != UIComponents::Kind::Role::Group) continue;
+    const auto* g = static_cast<const CanvasGroup*>(c.get());
     if (!g->Enabled()) continue;
     if (g->_ignoreParentGroups) e = Effect{};
     e.Alpha *= g->_alpha;
@@ -23,11 +25,8 @@ CanvasGroup::Effect CanvasGroup::Combine(const GameObject& go, const Effect& par
 }
 
 CanvasGroup::Effect CanvasGroup::EffectOn(const GameObject& go) {
-  std::vector<const GameObject*> chain;
-  for (const GameObject* p = &go; p; p = p->Parent()) chain.push_back(p);
-  Effect e;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) e = Combine(**it, e);
-  return e;
+  const GameObject* parent = go.Parent();
+  return Combine(go, parent ? EffectOn(*parent) : Effect{});
 }
 
 }  // namespace mf

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 
 namespace mf {
 
 class Canvas;
+class Component;
 class GameObject;
 class LayoutElement;
 class LayoutGroup;
@@ -19,6 +21,16 @@ struct UIComponents {
   bool HasGroups = false;            // any CanvasGroup, enabled or not
 
   static UIComponents Of(const GameObject& go);
+
+  // What the UI needs to know of a component's class. Worked out once per class and
+  // remembered: the layout and hit tests ask it for every component every frame.
+  struct Kind {
+    enum class Role : uint8_t { Other, Rect, Layout, Element, Layer, Group };
+    Role Is = Role::Other;
+    bool Graphic = false;         // derives from Graphic
+    bool PointerHandler = false;  // implements PointerHandler
+  };
+  static const Kind& KindOf(const Component& c);
 };
 
 }  // namespace mf

@@ -107,17 +107,31 @@ GameObject* UISystem::HitIn(const std::vector<Element>& elements, glm::vec2 canv
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     const Element& e = *it;
     if (!e.Groups.BlocksRaycasts) continue;
+    GameObject& go = e.Rect->Owner();
+    // Only graphics and pointer handlers catch rays: skip the inverse for anything else.
+    bool catcher = false;
+    for (const auto& c : go.Components()) {
+      const UIComponents::Kind& kind = UIComponents::KindOf(*c);
+      if (kind.Graphic || kind.PointerHandler) {
+        catcher = true;
+        break;
+      }
+    }
+    if (!catcher) continue;
     const glm::mat4& m = e.ToCanvas;
     float det = m[0][0] * m[1][1] - m[1][0] * m[0][1];
     if (std::abs(det) < 1e-12f) continue;  // scaled to nothing
     glm::vec2 local = glm::vec2(glm::inverse(m) * glm::vec4(canvasPoint, 0.f, 1.f));
     if (!e.Local.Contains(local)) continue;
-    GameObject& go = e.Rect->Owner();
-    for (Graphic* g : go.GetComponents<Graphic>())
-      if (g->IsActiveAndEnabled() && g->RaycastTarget() && g->HitTest(local, e.Local)) return &go;
     for (const auto& c : go.Components()) {
+      if (c->IsDestroyed() || !UIComponents::KindOf(*c).Graphic) continue;
+      auto* g = dynamic_cast<Graphic*>(c.get());
+      if (g->IsActiveAndEnabled() && g->RaycastTarget() && g->HitTest(local, e.Local)) return &go;
+    }
+    for (const auto& c : go.Components()) {
+      if (!UIComponents::KindOf(*c).PointerHandler) continue;
       auto* h = dynamic_cast<PointerHandler*>(c.get());
-      if (h && c->IsActiveAndEnabled() && h->CatchesRaycasts()) return &go;
+      if (c->IsActiveAndEnabled() && h->CatchesRaycasts()) return &go;
     }
   }
   return nullptr;
@@ -149,7 +163,7 @@ GameObject* UISystem::LayoutAndRaycast(glm::vec2 screen) {
 UISystem::Handlers UISystem::HandlersOn(GameObject& go) {
   Handlers out;
   for (const auto& c : go.Components())
-    if (dynamic_cast<PointerHandler*>(c.get()) && c->IsActiveAndEnabled()) out.emplace_back(c.get());
+    if (UIComponents::KindOf(*c).PointerHandler && c->IsActiveAndEnabled()) out.emplace_back(c.get());
   return out;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,8 +74,9 @@ private:
   double _patience = 600.0;
   int32_t _wins = 0;
   int32_t _presses = 0;
-  int _waitFrames = 0;        // frames left before the next press may be made
-  double _lastProgress = 0;   // game time of the last press or state change
+  int _waitFrames = 0;       // frames left before the next press may be made
+  double _resumeAt = 0;      // game time before which no press is made
+  double _lastProgress = 0;  // game time of the last press or state change
   bool _quitting = false;
   bool _failed = false;
   Subscription _states;

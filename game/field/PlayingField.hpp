@@ -201,6 +201,8 @@ protected:
 
 private:
   Task TurnRoutine(GridCoords selected);
+  // Until the goal trails in flight have landed (at most one flight and a little).
+  Task WaitForGoalTrails();
   void FinishMove();
   void FillSlot(GridCoords coords, bool allowObstacleSpawn);
   // Which of the slots to fill may receive unique coins (random order, capped).

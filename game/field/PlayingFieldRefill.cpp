@@ -80,7 +80,11 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
   Sequence pass = Sequence::Create().SetLink(Owner());
 
   // A. Falls, bottom row first, so a gap climbs to the top of its column in one pass.
-  std::vector<GridCoords> toEscape;
+  struct Escape {
+    GridCoords At;
+    bool Doomed;  // counted in _willDestroyCoins from the moment it was marked
+  };
+  std::vector<Escape> toEscape;
   bool anyFall = false;
   const int rows = _design.Rows;
   const int columns = _design.Columns;
@@ -122,8 +126,13 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
       StackOf(target) = std::move(moved);
       anyFall = true;
       if (TopIsEscapable(StackAt(target)) && i == _lowestReachableRowIndex) {
-        toEscape.push_back(target);
         UpdateObstacles(ObstacleType::Crystal, false);
+        // The coin is doomed now, not when its escape has played: the refill below must
+        // not spawn another one for a goal this coin is about to meet.
+        Level* level = GetLevel();
+        const bool doomed = level && level->WillCompleteUniqueGoal(TopCoin(target)->Data());
+        if (doomed) ++_willDestroyCoins;
+        toEscape.push_back({target, doomed});
       }
     }
   }
@@ -166,18 +175,25 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
     }
   }
 
-  // D. Escapes, once the drop-ins have landed. The stack is emptied now, so that the next
-  // pass refills the slot.
+  // D. Escapes, once the drop-ins have landed. The coin leaves its stack now, so that the
+  // next pass refills the slot.
   if (!toEscape.empty()) {
     requiresConsequentCascade = true;
     const auto& unique = juice.UniqueCoins();
-    for (GridCoords c : toEscape) {
+    for (const Escape& escape : toEscape) {
+      const GridCoords c = escape.At;
+      const bool doomed = escape.Doomed;
       CoinStack& stack = StackOf(c);
       ObjectRef<Coin> coin = stack.back();
-      stack.clear();
+      // Only the escaping coin leaves; it is alone unless a spawn configuration stacked it
+      // on other coins, and those stay on their slot.
+      stack.pop_back();
       Coin* piece = coin.Get();
       FieldSlot* slot = SlotAt(c);
-      if (!piece || !slot) continue;
+      if (!piece || !slot) {
+        if (doomed) --_willDestroyCoins;
+        continue;
+      }
       glm::vec3 to;
       if (c.y > 0 && SlotAt({c.x, c.y - 1})) {
         to = SlotAt({c.x, c.y - 1})->GetTransform().Position() + glm::vec3(0.f, _design.CoinYOffset, 0.f);
@@ -196,16 +212,23 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
         p->DestroyAsEscapable();
         FieldFeedback::PlaySound(*f, FieldJuice().InteractionSounds().BreakUniqueCoinsSound());
       });
-      pass.InsertCallback(dropsEnd + piece->EscapableDestroyAnimationLength(), [self, coin, slotRef] {
+      pass.InsertCallback(dropsEnd + piece->EscapableDestroyAnimationLength(), [self, coin, slotRef, doomed] {
         PlayingField* f = self.Get();
+        if (!f) return;
         Coin* p = coin.Get();
         FieldSlot* s = slotRef.Get();
-        if (!f || !p || !s) return;
+        if (!p || !s) {
+          if (doomed) --f->_willDestroyCoins;
+          return;
+        }
         const CoinData* kind = p->Data();
         FieldEffects::Spawn(FieldJuice().Vfxs().CrystalDestroyVfx(), p->VfxSpawnPosition(), &s->Owner());
         Level* level = f->GetLevel();
-        if (const LevelGoal* goal = level ? level->WillCompleteUniqueGoal(kind) : nullptr) {
-          ++f->_willDestroyCoins;
+        const LevelGoal* goal = level ? level->WillCompleteUniqueGoal(kind) : nullptr;
+        // The goal may have been met or opened since the coin was marked.
+        if (doomed && !goal) --f->_willDestroyCoins;
+        if (goal) {
+          if (!doomed) ++f->_willDestroyCoins;
           f->StartGoalTrail(goal, p->VfxSpawnPosition(), s, [self, kind] {
             if (PlayingField* field = self.Get()) {
               --field->_willDestroyCoins;
@@ -231,6 +254,7 @@ Task PlayingField::CascadeRefill() {
     Sequence shuffle = Reshuffle();
     co_await WaitFor(shuffle, _cancellationToken);
   }
+  co_await WaitForGoalTrails();
   if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
   _moveActive = false;
   _nextInactivityJumpTime = Now() + FieldJuice().CommonCoinsMovement().InactivityDurationBeforeCoinJump();

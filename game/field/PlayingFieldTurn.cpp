@@ -205,13 +205,18 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
     Sequence shuffle = Reshuffle();
     co_await WaitFor(shuffle, _cancellationToken);
   }
-  // Trails land in the tween step, after this routine resumed in the same frame: a turn that
-  // wins on its last move must be counted before the move ends. Every trail still in flight
-  // started less than one flight ago, so the wait is bounded.
-  const double trailsLanded = Now() + juice.CoinEvolution().TrailMovementDuration();
-  while (_trailsInFlight > 0 && Now() < trailsLanded) co_await NextFrame(_cancellationToken);
+  co_await WaitForGoalTrails();
   FinishMove();
   TurnSettled.Raise(report);
+}
+
+Task PlayingField::WaitForGoalTrails() {
+  // Trails land in the tween step, after a routine resumed in the same frame: a move that
+  // meets the last goal must have it counted before the move ends and the loss is decided.
+  // Every trail still in flight started at most one flight ago; the margin covers the frame
+  // a trail started in a tween callback may lag behind the clock.
+  const double landed = Now() + FieldJuice().CoinEvolution().TrailMovementDuration() + 0.1;
+  while (_trailsInFlight > 0 && Now() < landed) co_await NextFrame(_cancellationToken);
 }
 
 void PlayingField::FinishMove() {

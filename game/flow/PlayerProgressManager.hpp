@@ -71,8 +71,9 @@ public:
   Event<bool> SoundEnabledChanged;
 
 protected:
-  // When the manager is created: takes the process-wide slot. Must not write the store.
-  void Awake() override { Instance = this; }
+  // When the manager is created: takes the process-wide slot and lends the goals panel the
+  // saved goals flag. Must not write the store.
+  void Awake() override;
 
 private:
   int32_t BoosterUses(const char* key, int boosterIndex) const;

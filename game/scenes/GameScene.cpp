@@ -51,8 +51,10 @@ constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides
 // Above and behind the fields, looking down on where they appear.
 constexpr glm::vec3 RestPosition{0.f, 12.f, -8.f};
 constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
-// Layers of the interface, from the bottom: the play HUD (10) and the flying goal icons
-// (20) come with the HUD; the menus lie above both, the curtain above everything.
+// Layers of the interface, from the bottom: the lose screen, under the play HUD (10) so that
+// the goals panel shows what was missing; the flying goal icons (20) come with the HUD; the
+// menus lie above both, the curtain above everything.
+constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
 
 void PlaceAt(Camera& camera, const GameObject& mark) {
@@ -113,6 +115,8 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   catalogue.ApplyTo(*built.Catalogue, built.Palette);
   built.Progress = &world.Create("PlayerProgressManager").AddComponent<PlayerProgressManager>();
   built.Progress->SetLevelsContainer(built.Catalogue);
+  // The world wears the colours of the level to play from the start screen on.
+  built.Catalogue->SetLevelPalettes(built.Progress->LevelIndex());
 
   // [SECTION] Interface
   MovesTracker& tracker = world.Create("MovesTracker").AddComponent<MovesTracker>();
@@ -136,17 +140,19 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Indicator = &UILevelIndicator::Create(menus);
   built.NoLevelMessage = &UILevelUnavailable::Create(menus);
   Anchor(built.NoLevelMessage->Owner(), {0.5f, 0.f}, {0.f, 420.f});
-  built.LoseScreen = &UILoseScreen::Create(menus);
   built.Coins = &UICoins::Create(menus);
   Anchor(built.Coins->Owner(), {0.5f, 1.f}, {0.f, -110.f});
   built.WinScreen = &UIWinScreen::Create(menus, built.Coins);
   // The counter is drawn over the win screen, which flies its coins into it.
   built.Coins->GetTransform().SetAsLastSibling();
 
+  GameObject& loseLayer = world.Create("LoseCanvas");
+  loseLayer.AddComponent<Canvas>().SetSortOrder(LoseSortOrder);
+  built.LoseScreen = &UILoseScreen::Create(loseLayer);
+
   built.Curtain = &LevelTransitionController::Create(world);
 
-  // Which element shows in which state, in show order. The goals stay on the lose screen,
-  // so the player sees what was missing.
+  // Which element shows in which state, in show order. The goals stay on the lose screen.
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
       {"Start", UIState::Start, {built.Start, built.Indicator, built.Coins, built.NoLevelMessage}},

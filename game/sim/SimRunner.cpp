@@ -70,12 +70,13 @@ std::filesystem::path Resolve(const std::filesystem::path& relativeTo, const std
 
 // [SECTION] Frames
 
-void SimRunner::OpenLoop() {
-  if (MainLoop::IsOpen()) return;
+void SimRunner::OpenLoop(std::optional<double> fixedStep) {
+  if (MainLoop::IsOpen() && (!fixedStep || MainLoop::Options().FixedStep == *fixedStep)) return;
   EngineSetup::Install();
   LoopOptions options;
   options.Title = "mintfall-sim";
   options.Headless = true;
+  options.FixedStep = fixedStep.value_or(1.0 / 60.0);
   options.Width = LevelSession::ScreenWidth;
   options.Height = LevelSession::ScreenHeight;
   MainLoop::Open(options);
@@ -125,7 +126,14 @@ SimRunner::TapResult SimRunner::Tap(LevelSession& session, int x, int y) {
 }
 
 std::optional<std::pair<int, int>> SimRunner::GreedyChoice(LevelSession& session) {
-  const PlayingField& field = session.Field();
+  return GreedyChoice(session.Field());
+}
+
+std::optional<std::pair<int, int>> SimRunner::RandomChoice(LevelSession& session) {
+  return RandomChoice(session.Field());
+}
+
+std::optional<std::pair<int, int>> SimRunner::GreedyChoice(const PlayingField& field) {
   std::optional<std::pair<int, int>> best;
   int most = 0;
   for (int x = 0; x < field.Columns(); ++x)
@@ -139,8 +147,8 @@ std::optional<std::pair<int, int>> SimRunner::GreedyChoice(LevelSession& session
   return best;
 }
 
-std::optional<std::pair<int, int>> SimRunner::RandomChoice(LevelSession& session) {
-  std::vector<GridCoords> clickable = session.Field().GetClickableCoords();
+std::optional<std::pair<int, int>> SimRunner::RandomChoice(const PlayingField& field) {
+  std::vector<GridCoords> clickable = field.GetClickableCoords();
   if (clickable.empty()) return std::nullopt;
   const GridCoords pick = clickable[static_cast<size_t>(Random::RandomInt(0, static_cast<int>(clickable.size())))];
   return std::make_pair(pick.x, pick.y);

@@ -28,8 +28,9 @@ public:
 
   // [SECTION] Building blocks (also used by tests and benchmarks)
   // Opens the headless main loop once per process, wired as the game wires it (EngineSetup):
-  // fixed steps of 1/60 s, null audio, the UI taking the presses that land on it.
-  static void OpenLoop();
+  // fixed steps of 1/60 s, null audio, the UI taking the presses that land on it. Tests may
+  // ask for another step; the loop is then reopened with it, and later calls keep it.
+  static void OpenLoop(std::optional<double> fixedStep = std::nullopt);
   // A fresh run: empty schedulers, clocks at zero, the generator seeded.
   static void ResetRun(uint64_t seed);
   static void Frame();

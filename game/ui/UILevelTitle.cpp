@@ -4,7 +4,6 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/Localization.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
@@ -52,7 +51,8 @@ void UILevelTitle::Show() {
   if (level->LevelType != LevelType::None && text) text->SetEnabled(true);
   if (level->LevelType == LevelType::Boss || level->LevelType == LevelType::Bonus) {
     const bool boss = level->LevelType == LevelType::Boss;
-    if (text) text->ApplyText(Localization::Get().Translate(boss ? _bossLevelText : _bonusLevelText));
+    // Written as given: these texts are the designers' words, not terms to look up.
+    if (text) text->ApplyText(boss ? _bossLevelText : _bonusLevelText);
     ApplyColors(boss ? _bossTextColor : _bonusTextColor, boss ? _bossBackColor : _bonusBackColor);
   } else {
     // The number the player sees: tutorials are not counted, the road starts at its value.

@@ -26,8 +26,8 @@ public:
   void SetBackColor(const glm::vec4& c) { _backColor = c; }
   void SetBonusTextColor(const glm::vec4& c) { _bonusTextColor = c; }
   void SetBonusBackColor(const glm::vec4& c) { _bonusBackColor = c; }
-  // The titles of bonus and boss levels; when the localization has a translation for
-  // the text, the translation is shown.
+  // The titles of bonus and boss levels, shown exactly as given (translate them before
+  // setting them; they are not looked up as terms).
   void SetBonusLevelText(std::string text) { _bonusLevelText = std::move(text); }
   void SetBossTextColor(const glm::vec4& c) { _bossTextColor = c; }
   void SetBossBackColor(const glm::vec4& c) { _bossBackColor = c; }

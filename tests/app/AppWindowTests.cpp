@@ -21,7 +21,9 @@ TEST(AppWindowTest, ScreenshotOfThePlaceholderScene) {
   std::string shot = dir + "/s.png";
   std::filesystem::remove(shot);
 
-  Outcome r = RunProgram({{"--frames", "120", "--screenshot", shot, "--save-dir", dir}});
+  // A level straight away: the game's own launch starts behind the closing curtain.
+  const std::string level = std::string(MINTFALL_SOURCE_DIR) + "/assets/levels/Level 1.json";
+  Outcome r = RunProgram({{"--frames", "120", "--level", level, "--screenshot", shot, "--save-dir", dir}});
   ASSERT_EQ(r.Status, 0) << r.Err;
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(shot.c_str(), &w, &h, &channels, 3);

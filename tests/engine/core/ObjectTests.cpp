@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <glm/gtc/epsilon.hpp>
 #include <string>
 #include <vector>
@@ -153,4 +154,66 @@ TEST_F(ObjectTest, InvokeIsDroppedWithItsComponent) {
   world.FlushDestroyed();
   Scheduler::Get().Step();
   EXPECT_EQ(calls, 0);
+}
+
+TEST_F(ObjectTest, UpdatesFollowCreationOrderThroughSwitchesInsideTheWalk) {
+  // "a" switches "c" off and back on, and turns "b" (switched off earlier) on again; both
+  // keep their creation place, and an object made inside the walk waits for the next frame.
+  struct Switcher : Component {
+    Component* Off = nullptr;
+    Component* Toggle = nullptr;
+    World* W = nullptr;
+    void Update() override {
+      g_log.push_back("a.Update");
+      Toggle->SetEnabled(false);
+      Toggle->SetEnabled(true);
+      Off->SetEnabled(true);
+      W->Create("late").AddComponent<Probe>("late");
+    }
+  };
+  auto& a = world.Create("a").AddComponent<Switcher>();
+  auto& b = world.Create("b").AddComponent<Probe>("b");
+  auto& c = world.Create("c").AddComponent<Probe>("c");
+  world.Create("quiet").AddComponent<Quiet>();
+  a.Off = &b;
+  a.Toggle = &c;
+  a.W = &world;
+  world.RunStarts();
+  b.SetEnabled(false);
+  g_log.clear();
+  world.RunUpdates();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"a.Update", "c.OnDisable", "c.OnEnable", "b.OnEnable", "late.Awake",
+                                             "late.OnEnable", "b.Update", "c.Update"}));
+}
+
+TEST_F(ObjectTest, SceneKeepsCreationOrderAcrossManyDestructions) {
+  std::vector<GameObject*> made;
+  for (int i = 0; i < 40; ++i) made.push_back(&world.Create(i % 2 ? "odd" : "even"));
+  for (int i = 0; i < 40; i += 4) world.Destroy(made[static_cast<size_t>(i)]);
+  world.Destroy(made[1]);
+  Frame(world);
+  Scene& scene = world.ActiveScene();
+  EXPECT_EQ(scene.ObjectCount(), 29u);
+  EXPECT_EQ(scene.Find("even"), made[2]);
+  EXPECT_EQ(scene.Find("odd"), made[3]);
+  auto roots = scene.Roots();
+  ASSERT_EQ(roots.size(), 29u);
+  EXPECT_EQ(roots.front(), made[2]);
+  EXPECT_EQ(roots.back(), made[39]);
+  EXPECT_TRUE(std::is_sorted(roots.begin(), roots.end(), [&](GameObject* x, GameObject* y) {
+    return std::find(made.begin(), made.end(), x) < std::find(made.begin(), made.end(), y);
+  }));
+  // Enough removals to make the scene close its holes.
+  for (int i = 2; i < 40; i += 4) world.Destroy(made[static_cast<size_t>(i)]);
+  Frame(world);
+  EXPECT_EQ(scene.ObjectCount(), 19u);
+  EXPECT_EQ(scene.Find("even"), nullptr);
+  EXPECT_EQ(scene.Find("odd"), made[3]);
+  roots = scene.Roots();
+  ASSERT_EQ(roots.size(), 19u);
+  EXPECT_EQ(roots.front(), made[3]);
+  EXPECT_EQ(roots.back(), made[39]);
+  world.Destroy(made[3]);
+  Frame(world);
+  EXPECT_EQ(scene.Find("odd"), made[5]);
 }

@@ -4,6 +4,7 @@
 #include "engine/time/Clock.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/field/BarrelObstacle.hpp"
+#include "game/field/FieldFeedback.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "tests/game/field/FieldFixture.hpp"
 
@@ -60,6 +61,21 @@ TEST_F(FieldTest, EvolutionDamagesLocksIceBreakablesThenBarrelsWhichThrowShards)
   EXPECT_EQ(counts.at(ObstacleType::Wood), 2 - 1 + 3) << "one wooden coin destroyed, three shards thrown";
   Run(2.0);  // the presentations run out without touching the data
   EXPECT_EQ(field->StackAt({2, 0})->size(), 2u);
+}
+
+TEST_F(FieldTest, IceThatSurvivesAHitSoundsItsDamage) {
+  int damageSounds = 0;
+  FieldFeedback::PlaySoundHook = [&](const Component&, const SoundProfile* profile) {
+    damageSounds += profile == FieldJuice().InteractionSounds().DamageIceSound();
+  };
+  Make("I2 4 I1");
+  field->DamageSurroundingIce({1, 0});
+  EXPECT_EQ(damageSounds, 1) << "the two-stage cover survives and sounds; the one-stage cover breaks";
+  EXPECT_EQ(Picture(), Normalized("I1 4 _"));
+  field->DamageSurroundingIce({1, 0});
+  EXPECT_EQ(damageSounds, 1) << "the second hit breaks it without the damage sound";
+  EXPECT_EQ(Picture(), Normalized("_ 4 _"));
+  FieldFeedback::PlaySoundHook = {};
 }
 
 TEST_F(FieldTest, LockDamageIsClampedAndEveryNeighbourLosesTheFullAmount) {

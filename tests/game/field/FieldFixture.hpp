@@ -32,7 +32,7 @@ namespace mf::testing {
 //   1 2 4 8 16 32   ordinary coins of that denomination; 4 and 8 need 5 coins to evolve,
 //                   the others 3; each evolves into the next (32 into itself)
 //   W W2            breakable wooden coins of health 1 and 2
-//   C               an escapable crystal coin
+//   C C2            escapable crystal coins of two kinds
 //   S               the barrel shard of the shipped settings
 class FieldKinds {
 public:
@@ -77,12 +77,13 @@ private:
                                                                                   {"GoalSprite", "Goal Coin"},
                                                                                   {"GoalSpriteColor", {1, 1, 1, 1}},
                                                                                   {"GoalTrailColor", {1, 1, 1, 1}}});
-    db.AddDocument("coins/Field Test C", {{"Type", "Escapable"},
-                                          {"Template", "CoinPiece"},
-                                          {"ObstacleType", "Crystal"},
-                                          {"GoalSprite", "Goal Coin"},
-                                          {"GoalSpriteColor", {1, 1, 1, 1}},
-                                          {"GoalTrailColor", {1, 1, 1, 1}}});
+    for (const char* id : {"C", "C2"})
+      db.AddDocument(std::string("coins/Field Test ") + id, {{"Type", "Escapable"},
+                                                             {"Template", "CoinPiece"},
+                                                             {"ObstacleType", "Crystal"},
+                                                             {"GoalSprite", "Goal Coin"},
+                                                             {"GoalSpriteColor", {1, 1, 1, 1}},
+                                                             {"GoalTrailColor", {1, 1, 1, 1}}});
   }
 };
 

@@ -91,6 +91,7 @@ TEST_F(FieldTest, EscapableCoinLeavesAtTheLowestReachableRowAndCountsWhenItsTrai
     EXPECT_EQ(Stack(*field, {0, 0}), "_") << "emptied at once, so the next pass refills it";
     EXPECT_EQ(Stack(*field, {0, 1}), "new");
     EXPECT_EQ(field->ObstaclesToAmountOnField().at(ObstacleType::Crystal), crystals - 1);
+    EXPECT_EQ(field->WillDestroyCoins(), goalOpen ? 1 : 0) << "doomed from the moment it is marked";
 
     Run(pass.Duration() + 0.05);
     EXPECT_EQ(field->WillDestroyCoins(), goalOpen ? 1 : 0) << "doomed until its trail arrives";
@@ -100,6 +101,40 @@ TEST_F(FieldTest, EscapableCoinLeavesAtTheLowestReachableRowAndCountsWhenItsTrai
     Run(1.0);
     EXPECT_EQ(counted.size(), goalOpen ? 1u : 0u);
     EXPECT_EQ(field->WillDestroyCoins(), 0);
+  }
+}
+
+TEST_F(FieldTest, EscapingCoinIsNotReplacedForTheGoalItMeetsAndLeavesTheCoinsBeneathIt) {
+  // The goal needs one crystal and the table would place one wherever the cap allows: the
+  // refill of the pass in which the only crystal escapes must not spawn another.
+  struct Case {
+    const char* Field;
+    const char* LeftBehind;  // at (0, 0) once the crystal has left
+  };
+  for (const Case& c : {Case{"C / _", "_"}, Case{"4,C / _", "4"}}) {
+    FieldDesign design;
+    design.UniqueCoins = {{FieldKinds::Get("C"), 100.f}};
+    Make(c.Field, design);
+    LevelGoal goal;
+    goal.Type = GoalType::UniqueCoinDestruction;
+    goal.UniqueCoinTarget = FieldKinds::Get("C");
+    goal.UniqueCoinAmount = 1;
+    Goals({goal});
+    bool again = false;
+    Sequence pass = field->CascadeRefillField(again);
+    EXPECT_TRUE(again) << c.Field;
+    EXPECT_EQ(Stack(*field, {0, 0}), c.LeftBehind) << c.Field << ": only the crystal leaves its stack";
+    EXPECT_EQ(Stack(*field, {0, 1}), "new") << c.Field << ": no second crystal for a goal this one meets";
+    Run(pass.Duration() + 1.0);
+    EXPECT_FALSE(level->IsGoalOpen(level->Goals()[0]));
+    EXPECT_EQ(field->WillDestroyCoins(), 0);
+    int coins = 0;
+    for (auto& [at, stack] : field->CoordsToCoins()) coins += static_cast<int>(stack.size());
+    int pieces = 0;
+    for (int x = 0; x < field->Columns(); ++x)
+      for (int y = 0; y < field->Rows(); ++y)
+        pieces += static_cast<int>(field->SlotAt({x, y})->Owner().GetComponentsInChildren<Coin>(true).size());
+    EXPECT_EQ(pieces, coins) << c.Field << ": no coin piece is left on a slot outside its stack";
   }
 }
 

@@ -111,6 +111,55 @@ TEST_F(FieldTest, EscapableCoinsSpawnAloneAndNeverOnRowZeroOrAboveAVoid) {
   }
 }
 
+TEST_F(FieldTest, EscapableSpawnTriesOnlyTheFirstCandidateWhileItsGoalNeedsMore) {
+  // Draws on the empty top slot of one column; what lies below is pictured. Weights of 100
+  // make every draw of a lone candidate succeed.
+  struct Case {
+    const char* Below;               // the column under the slot, top first
+    std::vector<std::string> Table;  // escapable kinds, in table order
+    std::vector<std::pair<std::string, int>> Goals;
+    std::map<std::string, bool> Spawns;  // kind -> whether some draw placed it
+  };
+  const Case cases[] = {
+      {"1 / 1", {"C", "C2"}, {{"C", 1}, {"C2", 1}}, {{"C", true}, {"C2", false}}},
+      {"1 / 1", {"C2", "C"}, {{"C", 1}}, {{"C", false}, {"C2", false}}},  // the first has no goal
+      {"C / C", {"C"}, {{"C", 2}}, {{"C", false}}},                       // two already there
+      {"C / C", {"C"}, {{"C", 3}}, {{"C", true}}},
+  };
+  for (const Case& c : cases) {
+    FieldDesign design;
+    for (const std::string& id : c.Table) design.UniqueCoins.push_back({FieldKinds::Get(id), 100.f});
+    std::map<std::string, int> drawn;
+    for (int draw = 0; draw < 30; ++draw) {
+      Make(std::string("_ / ") + c.Below, design);
+      std::vector<LevelGoal> goals;
+      for (auto& [id, amount] : c.Goals) goals.push_back(UniqueGoal(id, amount));
+      Goals(goals);
+      field->TrySpawnSingleCoin({0, 2}, 1, true);
+      ++drawn[FieldKinds::IdOf(field->TopCoin({0, 2})->Data())];
+    }
+    for (auto& [id, spawns] : c.Spawns) EXPECT_EQ(drawn[id] > 0, spawns) << c.Below << ": " << id;
+  }
+
+  // Once the first kind's goal is complete it is banned, and the second becomes the first
+  // candidate.
+  FieldDesign design;
+  design.UniqueCoins = {{FieldKinds::Get("C"), 100.f}, {FieldKinds::Get("C2"), 100.f}};
+  MakeDesigned(". / .", design);
+  Goals({UniqueGoal("C", 1), UniqueGoal("C2", 5)});
+  field->Spawn();
+  field->UniqueCoinDestroyedGoalEvent.Raise(FieldKinds::Get("C"));
+  std::map<std::string, int> drawn;
+  for (int draw = 0; draw < 10; ++draw) {
+    field->ClearCells();
+    field->RecalculateObstacles();
+    field->TrySpawnSingleCoin({0, 1}, 1, true);
+    ++drawn[FieldKinds::IdOf(field->TopCoin({0, 1})->Data())];
+  }
+  EXPECT_EQ(drawn["C2"], 10);
+  EXPECT_EQ(field->BannedForSpawnUniqueCoinDatas().count(FieldKinds::Get("C")), 1u);
+}
+
 TEST_F(FieldTest, OrdinaryCoinsFollowTheirWeights) {
   FieldDesign design;
   design.CommonCoins = {{FieldKinds::Get("1"), 1.f}, {FieldKinds::Get("2"), 1.f}, {FieldKinds::Get("4"), 2.f}};

@@ -184,3 +184,37 @@ TEST_F(FieldTest, LastMoveFinishesOnlyAfterTheFieldSettled) {
   Settle();
   EXPECT_EQ(noMovesLeft, 1);
 }
+
+TEST_F(FieldTest, LastMoveThatMeetsTheLastGoalWinsThoughItsTrailLandsAfterTheRefill) {
+  // The evolution's trail starts in the middle of the flip; the crystal's at the end of the
+  // refill pass it escapes in. Both fields keep a move afterwards, so no reshuffle delays
+  // the end of the move.
+  LevelGoal evolution;
+  evolution.Type = GoalType::Evolution;
+  evolution.EvolutionTarget = FieldKinds::Get("4");
+  evolution.CoinAmount = 1;
+  LevelGoal crystal;
+  crystal.Type = GoalType::UniqueCoinDestruction;
+  crystal.UniqueCoinTarget = FieldKinds::Get("C");
+  crystal.UniqueCoinAmount = 1;
+  struct Case {
+    const char* Field;
+    GridCoords Tap;
+    LevelGoal Goal;
+  };
+  const Level::Hooks saved = Level::Calls;
+  for (const Case& c : {Case{"2,2 | 2 | 1 | 1", {0, 0}, evolution}, Case{"C 4 / 2 2", {1, 0}, crystal}}) {
+    tracker->InitForLevel(1, true, false);
+    Make(c.Field);
+    Goals({c.Goal});
+    std::vector<bool> finished;
+    Level::Calls.CurrentLevel = [this] { return level; };
+    Level::Calls.FinishLevel = [&](bool win, bool) { finished.push_back(win); };
+    Tap(c.Tap.x, c.Tap.y);
+    Settle();
+    Run(2.0);
+    Level::Calls = saved;
+    EXPECT_EQ(finished, std::vector<bool>{true}) << c.Field;
+    EXPECT_EQ(tracker->MovesLeft(), 0);
+  }
+}

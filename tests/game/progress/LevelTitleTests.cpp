@@ -72,4 +72,6 @@ TEST_F(LevelTitleTest, SpecialLevelsShowTheirWordsOnTheirColours) {
 
   title->SetBonusLevelText("Treasure!");
   EXPECT_EQ(ShowTitleFor(7), "Treasure!") << "the designers' replacement text";
+  title->SetBossLevelText("Level");  // a term with a translation ("Level {0}")
+  EXPECT_EQ(ShowTitleFor(5), "Level") << "written as given, never looked up as a term";
 }

@@ -6,6 +6,7 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "game/ui/UIGoals.hpp"
 #include "tests/game/progress/GameFixture.hpp"
 
 using namespace mf;
@@ -117,4 +118,22 @@ TEST_F(ProgressTest, DeleteAllRestoresEveryDefault) {
   EXPECT_EQ(p->Coins(), 0);
   EXPECT_TRUE(p->SoundEnabled());
   EXPECT_EQ(p->Booster1Uses(), InitAmount(0));
+}
+
+TEST_F(ProgressTest, TheGoalsPanelShowsOnlyWhileTheSavedGoalsFlagIsOn) {
+  auto& panel = frames.world.Create("goals").AddComponent<UIGoals>();
+  panel.SetHideDelay(0.f);
+  struct Case {
+    int32_t stored;  // -1: never saved
+    bool shown;
+  };
+  for (Case c : {Case{0, false}, Case{1, true}, Case{2, false}, Case{-1, true}}) {
+    if (c.stored < 0)
+      p->DeleteAll();
+    else
+      store->SetInt("ReachedGoalsTutorial", c.stored);
+    panel.Hide();
+    panel.Show();
+    EXPECT_EQ(panel.IsShown(), c.shown) << c.stored;
+  }
 }

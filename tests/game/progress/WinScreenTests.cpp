@@ -9,6 +9,7 @@
 #include "engine/ui/Label.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/WinScreenJuice.hpp"
+#include "game/ui/ScaleAnimation.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"
@@ -152,4 +153,14 @@ TEST_F(WinScreenTest, LeavingTheWinScreenByACheatStopsTheFlight) {
   frames.Run(2.f);
   EXPECT_EQ(coins->ShownAmount(), 80) << "and no late coin counts on it";
   EXPECT_EQ(AliveCoins(), 0);
+}
+
+TEST_F(WinScreenTest, ACounterListedAgainRefreshesWithoutReplayingItsPop) {
+  Play(50);
+  ASSERT_TRUE(coins->IsShown());
+  const Tween pop = coins->Owner().GetComponent<ScaleAnimation>()->ActiveAnimation();
+  progress->SetCoins(99);
+  ui->ChangeState(UIState::ActionPhase);  // listed for the old state and the new one
+  EXPECT_EQ(coins->ShownAmount(), 99);
+  EXPECT_EQ(coins->Owner().GetComponent<ScaleAnimation>()->ActiveAnimation(), pop);
 }

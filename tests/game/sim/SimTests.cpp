@@ -1,6 +1,7 @@
 // The simulator's building blocks: taps through the camera, the bots, repeatable output.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/core/GameObject.hpp"
@@ -92,4 +93,20 @@ TEST(SimTest, SameLevelAndSeedGiveTheSameOutput) {
   EXPECT_EQ(SimRunner::RunGames("/nowhere/level.json", 1, "greedy", 1, out, err), 2);
   EXPECT_EQ(err.str(), "/nowhere/level.json: /: a readable level file\n");
   EXPECT_TRUE(out.str().empty());
+}
+
+// The trail that wins the level lands in the tween step, after the turn has resumed in the
+// same frame: a level won on its last move is won at any frame rate, never lost.
+TEST(SimTest, ALevelWonOnItsLastMoveIsWonAtAnyFrameStep) {
+  const std::string scenario = std::string(MINTFALL_SOURCE_DIR) + "/tests/scenarios/last_move_wins.json";
+  for (double step : {1.0 / 30.0, 1.0 / 50.0, 1.0 / 60.0, 1.0 / 144.0, 0.021}) {
+    SimRunner::OpenLoop(step);
+    std::ostringstream out, err;
+    ASSERT_EQ(SimRunner::RunScenario(scenario, std::nullopt, out, err), 0) << err.str();
+    const auto result = nlohmann::json::parse(out.str());
+    EXPECT_TRUE(result["won"].get<bool>()) << "step " << step;
+    EXPECT_FALSE(result["lost"].get<bool>()) << "step " << step;
+    EXPECT_EQ(result["moves_left"], 0) << "step " << step;
+  }
+  SimRunner::OpenLoop(1.0 / 60.0);
 }

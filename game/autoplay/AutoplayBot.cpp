@@ -1,0 +1,169 @@
+#include "game/autoplay/AutoplayBot.hpp"
+
+#include <fmt/format.h>
+
+#include <cstdio>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/Log.hpp"
+#include "engine/platform/MainLoop.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "game/field/FieldSlot.hpp"
+#include "game/field/PlayingField.hpp"
+#include "game/flow/GameManager.hpp"
+#include "game/flow/Level.hpp"
+#include "game/scenes/GameScene.hpp"
+#include "game/scenes/StartScreen.hpp"
+#include "game/sim/SimRunner.hpp"
+#include "game/ui/UILoseScreen.hpp"
+#include "game/ui/UIManager.hpp"
+#include "game/ui/UIWinScreen.hpp"
+
+namespace mf {
+
+namespace {
+// A press is down in one frame and up in the next; the field takes a tap in the first.
+constexpr int FramesAfterPress = 2;
+// After a button press the screen hides: half a second of game time before the next press.
+constexpr double SecondsAfterButton = 0.5;
+}  // namespace
+
+std::optional<AutoplayBot::Strategy> AutoplayBot::ParseStrategy(std::string_view name) {
+  if (name == "greedy") return Strategy::Greedy;
+  if (name == "random") return Strategy::Random;
+  return std::nullopt;
+}
+
+void AutoplayBot::Start() {
+  _lastProgress = Time::GameTime();
+  if (UIManager* ui = UIManager::Instance.Get())
+    _states = ui->EnterStateEvent.Subscribe([this](UIState state) { OnStateEntered(state); });
+}
+
+void AutoplayBot::OnStateEntered(UIState state) {
+  _lastProgress = Time::GameTime();
+  switch (state) {
+    case UIState::ActionPhase: Report(fmt::format("autoplay: playing {}", CurrentLevelName())); break;
+    case UIState::Finish:
+      // The game manager saved the win before it entered Finish.
+      ++_wins;
+      Report(fmt::format("autoplay: {} won (win {})", CurrentLevelName(), _wins));
+      if (_winsToQuit > 0 && _wins >= _winsToQuit) _quitting = true;
+      break;
+    case UIState::Lose: Report(fmt::format("autoplay: {} lost; retrying", CurrentLevelName())); break;
+    default: break;
+  }
+}
+
+void AutoplayBot::Update() {
+  if (_failed) return;
+  const double now = Time::GameTime();
+  const bool held = _hold && _hold();
+  if (_quitting) {
+    if (!held) MainLoop::RequestQuit();
+    return;
+  }
+  if (_waitFrames > 0) {
+    --_waitFrames;
+    return;
+  }
+  if (now < _resumeAt) return;
+  if (held) {
+    _lastProgress = now;
+    return;
+  }
+  const UIManager* ui = UIManager::Instance.Get();
+  if (!ui) return;
+  const UIState state = ui->CurrentState();
+  if (TryPress(state)) {
+    ++_presses;
+    _lastProgress = now;
+    Pressed.Raise(state);
+    return;
+  }
+  if (now - _lastProgress > _patience) {
+    _failed = true;
+    const GameManager* manager = GameManager::Instance.Get();
+    const bool nothingToPlay = state == UIState::Start && manager && !manager->HasLevelToPlay();
+    Log::Error("autoplay: nothing to press for {:.0f} s of game time in the UI state {}{}; giving up", _patience,
+               UIStateName(state), nothingToPlay ? " (the catalogue has no level to play)" : "");
+    MainLoop::RequestQuit();
+  }
+}
+
+bool AutoplayBot::TryPress(UIState state) {
+  const UIManager* ui = UIManager::Instance.Get();
+  switch (state) {
+    case UIState::Start: {
+      const StartScreen* start = ui->TryElementByType<StartScreen>();
+      return start && PressButton(start->PlayButton());
+    }
+    case UIState::ActionPhase: return TapField();
+    case UIState::Finish: {
+      const UIWinScreen* win = ui->TryElementByType<UIWinScreen>();
+      return win && PressButton(win->CollectButton());
+    }
+    case UIState::Lose: {
+      const UILoseScreen* lose = ui->TryElementByType<UILoseScreen>();
+      return lose && PressButton(lose->RetryButton());
+    }
+    case UIState::LoadingScreen: return false;
+  }
+  return false;
+}
+
+bool AutoplayBot::Pressable(const Button* button) {
+  if (!button || !button->IsActiveAndEnabled() || !button->IsInteractable()) return false;
+  GameObject& owner = button->Owner();
+  const glm::vec2 centre = RectTransform::Of(owner).ScreenRect().Center();
+  const GameObject* hit = UISystem::Get().Raycast(centre);
+  return hit && (hit == &owner || hit->GetTransform().IsChildOf(owner.GetTransform()));
+}
+
+bool AutoplayBot::PressButton(const Button* button) {
+  if (!Pressable(button)) return false;
+  Press(RectTransform::Of(button->Owner()).ScreenRect().Center());
+  _resumeAt = Time::GameTime() + SecondsAfterButton;
+  return true;
+}
+
+bool AutoplayBot::TapField() {
+  if (!GameScene::FieldAcceptsTaps()) return false;
+  const PlayingField* field = GameScene::CurrentField();
+  const Camera* camera = Camera::Main();
+  if (!field || !camera) return false;
+  const auto choice = _strategy == Strategy::Greedy ? SimRunner::GreedyChoice(*field) : SimRunner::RandomChoice(*field);
+  if (!choice) return false;  // the field reshuffles when nothing can merge
+  const FieldSlot* slot = field->SlotAt({choice->first, choice->second});
+  if (!slot) return false;
+  const glm::vec2 point(camera->WorldToScreenPoint(slot->GetTransform().Position()));
+  Press(point);
+  return true;
+}
+
+void AutoplayBot::Press(glm::vec2 screenPoint) {
+  Input::InjectPress(screenPoint.x, screenPoint.y);
+  _waitFrames = FramesAfterPress;
+}
+
+void AutoplayBot::Report(const std::string& line) const {
+  if (_report) {
+    _report(line);
+    return;
+  }
+  std::printf("%s\n", line.c_str());
+  std::fflush(stdout);  // whoever watches the run reads it as it happens
+}
+
+std::string AutoplayBot::CurrentLevelName() const {
+  const GameManager* manager = GameManager::Instance.Get();
+  const Level* level = manager ? manager->CurLevel() : Level::Current();
+  return level ? level->Owner().Name() : "no level";
+}
+
+}  // namespace mf

@@ -1,0 +1,54 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "game/ui/UIState.hpp"
+
+namespace mf {
+
+// Screenshots of the game's screens (mintfall --shot-on STATE=FILE): each is written once,
+// when the UI has stayed in its state for a second, the first time it does. A state left
+// sooner (the start screen a new player never sees) is waited for again at its next entry.
+class StateShots {
+public:
+  // Writes the frame drawn so far as a PNG; false with `error` set when it cannot.
+  using Writer = std::function<bool(const std::string& path, std::string& error)>;
+  static constexpr double Delay = 1.0;  // seconds of game time in the state
+
+  // Adds "STATE=FILE" (STATE one of Start, ActionPhase, Lose, Finish); returns "" or what
+  // is wrong with the request, for a usage error.
+  std::string Add(std::string_view request);
+  bool Empty() const { return _shots.empty(); }
+
+  // Frame step with the UI's current state and the game time: writes the shots that are
+  // due through the writer.
+  void Frame(UIState state, double now);
+  // A shot of this state is still to be written: whoever plays must leave the screen be.
+  bool Waiting(UIState state) const;
+  bool AllWritten() const;
+  // A shot could not be written (its one line was printed).
+  bool Failed() const { return _failed; }
+
+  void SetWriter(Writer writer) { _writer = std::move(writer); }
+  // Window runs: checks once per frame after everything is drawn (the last overlay) and
+  // writes the back buffer. Keep the object alive while the loop runs.
+  void Install();
+
+private:
+  struct Shot {
+    UIState State;
+    std::string Path;
+    bool Written = false;
+  };
+  std::vector<Shot> _shots;
+  Writer _writer;
+  bool _tracking = false;
+  UIState _state = UIState::Start;
+  double _since = 0;
+  bool _failed = false;
+};
+
+}  // namespace mf

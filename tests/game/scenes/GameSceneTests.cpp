@@ -1,0 +1,206 @@
+// The game scene as composed for `mintfall`: the first launch, the screens of each state as
+// a level is played through them, and every shipped level in the game's own interface.
+#include <climits>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/Physics.hpp"
+#include "engine/platform/LogCapture.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Label.hpp"
+#include "engine/ui/UISystem.hpp"
+#include "game/autoplay/AutoplayBot.hpp"
+#include "game/field/FieldReferer.hpp"
+#include "game/field/FieldSlot.hpp"
+#include "game/field/LevelFile.hpp"
+#include "game/field/PlayingField.hpp"
+#include "game/flow/LevelsContainer.hpp"
+#include "game/scenes/StartScreen.hpp"
+#include "game/ui/RestartButton.hpp"
+#include "game/ui/UICoins.hpp"
+#include "game/ui/UIGoals.hpp"
+#include "game/ui/UILevelIndicator.hpp"
+#include "game/ui/UILevelTitle.hpp"
+#include "game/ui/UILevelUnavailable.hpp"
+#include "game/ui/UILoseScreen.hpp"
+#include "game/ui/UIMovesTracker.hpp"
+#include "game/ui/UIWinScreen.hpp"
+#include "tests/game/scenes/GameSceneFixture.hpp"
+
+using namespace mf;
+using mf::test::GameSceneTest;
+
+namespace {
+std::string TextOf(const UIElement* element) {
+  const Label* label = element->Owner().GetComponentInChildren<Label>(true);
+  return label ? label->Text() : "";
+}
+}  // namespace
+
+TEST_F(GameSceneTest, ANewPlayerGoesStraightIntoTheFirstTutorialLevel) {
+  Begin();
+  const CanvasGroup* startGroup = scene.Start->Owner().GetComponent<CanvasGroup>();
+  bool startSeen = false;
+  ASSERT_TRUE(RunUntil([&] {
+    startSeen = startSeen || scene.Start->IsShown() || startGroup->Alpha() > 0.f;
+    return GameScene::FieldAcceptsTaps();
+  }));
+  EXPECT_FALSE(startSeen) << "the start screen never shows for a new player";
+  EXPECT_EQ(LevelName(), "Tutorial 1");
+  EXPECT_EQ(State(), UIState::ActionPhase);
+  EXPECT_TRUE(Visible(scene.Hud.Goals));
+  EXPECT_TRUE(Visible(scene.Hud.Moves));
+  EXPECT_TRUE(Visible(scene.Restart));
+  EXPECT_FALSE(Visible(scene.Title)) << "tutorial levels carry no title";
+  EXPECT_EQ(store->HasKey("Level"), false) << "starting a level saves nothing";
+}
+
+// A returning player at the first regular level: the start screen, play, win, back to the
+// start screen, each screen seen by the bot that presses through them.
+TEST_F(GameSceneTest, EachStateShowsItsScreens) {
+  store->SetInt("Level", 3);
+  store->SetInt("Coins", 7);
+  Begin();
+  AutoplayBot& bot = Bot();
+  double enteredAt = 0;
+  int32_t savedLevelAtFinish = -1, savedCoinsAtFinish = -1;
+  Subscription states = scene.UI->EnterStateEvent.Subscribe([&](UIState state) {
+    enteredAt = Time::GameTime();
+    if (state == UIState::Finish) {
+      savedLevelAtFinish = store->GetInt("Level");
+      savedCoinsAtFinish = store->GetInt("Coins");
+    }
+  });
+  // Every screen stays half a second before the bot may press on.
+  bot.SetHold([&] { return Time::GameTime() - enteredAt < 0.6; });
+  auto settledIn = [&](UIState state) {
+    return RunUntil([&] { return State() == state && Time::GameTime() - enteredAt >= 0.5; }, 600.0);
+  };
+
+  ASSERT_TRUE(settledIn(UIState::Start));
+  EXPECT_TRUE(Visible(scene.Start));
+  EXPECT_TRUE(scene.Start->PlayButton()->Owner().ActiveSelf());
+  EXPECT_EQ(TextOf(scene.Indicator), "Level 4") << "the indicator counts the tutorials";
+  EXPECT_TRUE(Visible(scene.Coins));
+  EXPECT_EQ(scene.Coins->ShownAmount(), 7);
+  EXPECT_FALSE(Visible(scene.NoLevelMessage));
+  EXPECT_FALSE(Visible(scene.Hud.Goals));
+  EXPECT_FALSE(Visible(scene.Restart));
+
+  ASSERT_TRUE(settledIn(UIState::ActionPhase));
+  EXPECT_EQ(LevelName(), "Level 1");
+  for (const UIElement* element :
+       std::vector<const UIElement*>{scene.Hud.Goals, scene.Hud.Moves, scene.Restart, scene.Title})
+    EXPECT_TRUE(Visible(element)) << element->Owner().Name();
+  EXPECT_EQ(TextOf(scene.Title), "Level 1");
+  EXPECT_FALSE(Visible(scene.Start));
+  EXPECT_FALSE(Visible(scene.Coins));
+  EXPECT_TRUE(scene.MainCamera->IsOrthographic());
+
+  ASSERT_TRUE(settledIn(UIState::Finish));
+  EXPECT_EQ(savedLevelAtFinish, 4) << "the win is saved before the win screen shows";
+  EXPECT_EQ(savedCoinsAtFinish, 7 + GameScene::CoinsAddByLevel);
+  EXPECT_TRUE(Visible(scene.WinScreen));
+  EXPECT_TRUE(Visible(scene.Coins));
+  EXPECT_FALSE(Visible(scene.Hud.Goals));
+  EXPECT_FALSE(Visible(scene.Restart));
+
+  ASSERT_TRUE(settledIn(UIState::Start));
+  EXPECT_EQ(TextOf(scene.Indicator), "Level 5");
+  EXPECT_EQ(scene.Coins->ShownAmount(), 7 + GameScene::CoinsAddByLevel);
+  EXPECT_FALSE(scene.MainCamera->IsOrthographic());
+  EXPECT_EQ(scene.Manager->CurLevel(), nullptr) << "the won level went with the curtain";
+  EXPECT_EQ(bot.Wins(), 1);
+}
+
+TEST_F(GameSceneTest, ALostLevelShowsItsGoalsAndIsRetriedUnchanged) {
+  LevelCatalogue catalogue = Shipped();
+  auto shortOfMoves = std::make_shared<LevelFile>(*catalogue.Levels.front());
+  shortOfMoves->Name = "Two Moves";
+  shortOfMoves->Moves = 2;
+  catalogue.Tutorials.clear();
+  catalogue.Levels = {shortOfMoves};
+  store->SetInt("Coins", 30);
+  Begin(catalogue);
+  AutoplayBot& bot = Bot();
+  int actionPhases = 0;
+  Subscription states =
+      scene.UI->EnterStateEvent.Subscribe([&](UIState s) { actionPhases += s == UIState::ActionPhase; });
+
+  ASSERT_TRUE(RunUntil([&] { return State() == UIState::Lose && bot.Presses() > 0 && Visible(scene.LoseScreen); }));
+  EXPECT_TRUE(Visible(scene.Hud.Goals)) << "the player sees what was missing";
+  EXPECT_FALSE(Visible(scene.Restart));
+  ASSERT_TRUE(RunUntil([&] { return actionPhases == 2; }));
+  EXPECT_EQ(LevelName(), "Two Moves");
+  EXPECT_EQ(store->GetInt("Level"), 0);
+  EXPECT_EQ(store->GetInt("Coins"), 30);
+}
+
+// Every level of the catalogue in the game's interface: each goal has its row in the goals
+// panel, and every slot can be tapped (no HUD element lies over it).
+TEST_F(GameSceneTest, EveryShippedLevelShowsItsGoalsAndCanBeTappedEverywhere) {
+  Begin();
+  ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); }));
+  const int32_t count = static_cast<int32_t>(scene.Catalogue->Tutorials().size() + scene.Catalogue->Levels().size());
+  for (int32_t index = 0; index < count; ++index) {
+    scene.Manager->StartByIndex(index);
+    ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); })) << "level index " << index;
+    const Level& level = *scene.Manager->CurLevel();
+    const std::string name = level.Owner().Name();
+    for (const LevelGoal& goal : level.Goals())
+      EXPECT_NE(scene.Hud.Goals->EntryOf(goal), nullptr) << name << ": a goal without a row in the goals panel";
+    const PlayingField& field = *level.Field();
+    for (int x = 0; x < field.Columns(); ++x)
+      for (int y = 0; y < field.Rows(); ++y) {
+        const FieldSlot* slot = field.SlotAt({x, y});
+        if (!slot || slot->IsVoid()) continue;
+        const glm::vec2 point(scene.MainCamera->WorldToScreenPoint(slot->GetTransform().Position()));
+        EXPECT_FALSE(UISystem::Get().IsPointerOverUI(point))
+            << name << " (" << x << ", " << y << ") lies under the HUD";
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(*world, scene.MainCamera->ScreenPointToRay(point), 100.f, &hit))
+            << name << " (" << x << ", " << y << ")";
+        const FieldReferer* referer = hit.Object->GetComponent<FieldReferer>();
+        ASSERT_NE(referer, nullptr) << name;
+        EXPECT_EQ(referer->GetFieldSlot(), slot) << name << " (" << x << ", " << y << ")";
+      }
+  }
+}
+
+TEST_F(GameSceneTest, WithoutRegularLevelsTheStartScreenExplainsAndOffersNoPlay) {
+  LevelCatalogue catalogue = Shipped();
+  catalogue.Levels.clear();
+  store->SetInt("Level", static_cast<int32_t>(catalogue.Tutorials.size()));
+  Begin(catalogue);
+  AutoplayBot& bot = Bot();
+  bot.SetPatience(20.0);
+  LogCapture log;
+  ASSERT_TRUE(RunUntil([&] { return bot.Failed(); }, 60.0));
+  EXPECT_EQ(State(), UIState::Start);
+  EXPECT_TRUE(Visible(scene.NoLevelMessage));
+  EXPECT_FALSE(scene.Start->PlayButton()->Owner().ActiveSelf());
+  EXPECT_EQ(bot.Presses(), 0);
+  ASSERT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(log.Contains("no level to play")) << log.Lines().front().Text;
+}
+
+TEST_F(GameSceneTest, DamagedSavedIndicesPlayAsTheCatalogueRules) {
+  struct Case {
+    int32_t Saved;
+    std::string Plays;
+  };
+  // 3 tutorials, 12 regular levels, the rotation after the first pass shifted by 2.
+  const Case cases[] = {{-7, "Tutorial 1"}, {3 + 12, "Level 3"}, {INT_MAX, "Level 7"}};
+  for (const Case& c : cases) {
+    TearDown();
+    world = std::make_unique<World>();
+    SetUp();
+    store->SetInt("Level", c.Saved);
+    Begin();
+    AutoplayBot& bot = Bot();
+    ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); })) << c.Saved;
+    EXPECT_EQ(LevelName(), c.Plays) << c.Saved;
+    EXPECT_FALSE(bot.Failed());
+  }
+}
