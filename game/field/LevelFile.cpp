@@ -245,7 +245,6 @@ LevelFile LevelFile::Load(const std::filesystem::path& path, ContentDatabase& db
 void LevelFile::RegisterContentCheck() {
   ContentCheck::AddCheck("levels", [](ContentDatabase& db) {
     for (const std::string& path : db.List("levels")) {
-      if (path == "levels/catalogue") continue;  // the level catalogue, checked by its own loader
       Read(JsonReader(db.Document(path), Resources::FileName(path)), db);
     }
   });

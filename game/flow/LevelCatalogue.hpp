@@ -19,7 +19,7 @@ class Material;
 class PaletteSetter;
 struct LevelFile;
 
-// The level catalogue as content, levels/catalogue.json. Loading checks everything, the
+// The level catalogue as content, catalogue.json. Loading checks everything, the
 // level files it names included, and reports the first fault as
 // "file: /json/pointer: what was expected". Fields (unknown ones are faults):
 //   "Tutorials", "Levels"   level file names under levels/, in play order (required;
@@ -33,7 +33,7 @@ struct LevelFile;
 // A palette is a list of materials, one per PaletteMaterials entry at least; a material is
 // an object of shader property -> colour [r, g, b(, a)] or number: {"_Color": [1, 0.9, 0.8]}.
 struct LevelCatalogue {
-  static constexpr std::string_view ResourcePath = "levels/catalogue";
+  static constexpr std::string_view ResourcePath = "catalogue";
   using MaterialResolver = std::function<std::shared_ptr<Material>(const std::string& name)>;
 
   std::vector<std::shared_ptr<const LevelFile>> Tutorials;

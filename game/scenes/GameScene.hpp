@@ -56,7 +56,7 @@ public:
     UILoseScreen* LoseScreen = nullptr;
   };
 
-  // The shipped catalogue (levels/catalogue.json). Throws ContentError with the one-line
+  // The shipped catalogue (catalogue.json beside the level folder). Throws ContentError with the one-line
   // report when it, or a level file it names, is bad.
   static Built Build(World& world);
   static Built Build(World& world, const LevelCatalogue& catalogue);

@@ -93,7 +93,7 @@ TEST_F(GameFlowWindowTest, TheLoseScreenIsCaptured) {
   })";
   std::string catalogue;
   {
-    std::ifstream in(content + "/levels/catalogue.json");
+    std::ifstream in(content + "/catalogue.json");
     catalogue.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   const size_t tutorials = catalogue.find("\"Tutorials\"");
@@ -101,7 +101,7 @@ TEST_F(GameFlowWindowTest, TheLoseScreenIsCaptured) {
   ASSERT_NE(tutorials, std::string::npos);
   ASSERT_NE(levelsEnd, std::string::npos);
   catalogue.replace(tutorials, levelsEnd + 1 - tutorials, R"("Tutorials": [], "Levels": ["One Move"])");
-  std::ofstream(content + "/levels/catalogue.json") << catalogue;
+  std::ofstream(content + "/catalogue.json") << catalogue;
 
   const std::string lose = _dir + "/lose.png";
   // Without --wins the autoplay run ends once its pictures are taken.

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Win rates of every level of the catalogue, for both bots of mintfall-sim.
 
-Plays each level of assets/levels/catalogue.json (tutorials first, then the regular levels)
+Plays each level of assets/catalogue.json (tutorials first, then the regular levels)
 with `mintfall-sim --level L --games G --bot greedy|random --seed S` and writes a table of
 the win rates and median moves used into docs/levels.md, between the marker comments
 <!-- level-stats:begin --> and <!-- level-stats:end --> (added at the end when missing).
@@ -31,7 +31,7 @@ def fail(message):
 
 
 def catalogue_levels(levels_dir):
-    path = os.path.join(levels_dir, "catalogue.json")
+    path = os.path.join(os.path.dirname(os.path.abspath(levels_dir)), "catalogue.json")
     try:
         with open(path, encoding="utf-8") as f:
             catalogue = json.load(f)
@@ -122,7 +122,7 @@ def main():
     for index, (kind, name) in enumerate(entries):
         path = os.path.join(args.levels, name + ".json")
         if not os.path.exists(path):
-            fail(f"{os.path.join(args.levels, 'catalogue.json')}: /{kind}: {name!r} has no file {path}")
+            fail(f"{os.path.join(os.path.dirname(os.path.abspath(args.levels)), 'catalogue.json')}: /{kind}: {name!r} has no file {path}")
         moves, goals = describe(path)
         rows.append({"index": index, "name": name, "kind": "Tutorial" if kind == "Tutorials" else "Regular",
                      "moves": moves, "goals": goals, "path": path})

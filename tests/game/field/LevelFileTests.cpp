@@ -157,7 +157,6 @@ TEST_F(FieldTest, EveryShippedLevelLoadsAndBuilds) {
   const auto root = Resources::Root();
   int levels = 0;
   for (const std::string& path : Resources::List(root, "levels")) {
-    if (path == "levels/catalogue") continue;  // the level catalogue lives beside the levels
     ++levels;
     LevelFile level;
     ASSERT_NO_THROW(level = LevelFile::Load(Resources::FilePath(root, path), ContentDatabase::Instance())) << path;
