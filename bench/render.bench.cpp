@@ -1,11 +1,20 @@
 // A full field frame: 400 coins, 60 tiles and 400 numbers in view at 540x960. Measures the
 // CPU side of a frame (world update and render submission, no swap). Needs a display: run
 // under xvfb-run -a -s "-screen 0 1080x1920x24".
+//
+// Coins under another coin of their stack are drawn with the edge band only, as the field
+// does; their numbers stay, hidden under the coin above.
+//
+// Instruction counts (load-independent) of the measured frames only:
+//   valgrind --tool=callgrind --toggle-collect='*MeasuredFrames*' --separate-threads=yes \
+//     bench_render --benchmark_filter=Submit
+// and divide the main thread's total by the measured frames printed at exit.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <memory>
 #include <string>
 
@@ -55,6 +64,7 @@ struct FieldScene {
     w.Create("light").AddComponent<Light>().GetTransform().SetEulerAngles({50, -30, 0});
     auto tileMesh = Primitives::SlotTile(0.56f, 0.18f);
     auto coinMesh = Primitives::Coin(0.42f, 0.12f);
+    auto edgeMesh = Primitives::CoinEdge(0.42f, 0.12f);
     auto tileMat = std::make_shared<Material>();
     std::vector<std::shared_ptr<Material>> coinMats;
     for (int i = 0; i < 8; ++i) {
@@ -73,7 +83,8 @@ struct FieldScene {
         for (int s = 0; s < stack; ++s, ++coinIndex) {
           auto& coin = w.Create("coin", &tile.GetTransform());
           coin.GetTransform().SetLocalPosition({0.f, 0.24f + 0.13f * s, 0.f});
-          coin.AddComponent<MeshRenderer>(coinMesh, coinMats[static_cast<size_t>((x + y + s) % 8)]);
+          coin.AddComponent<MeshRenderer>(s + 1 < stack ? edgeMesh : coinMesh,
+                                          coinMats[static_cast<size_t>((x + y + s) % 8)]);
           auto& label = w.Create("number", &coin.GetTransform());
           label.GetTransform().SetLocalPosition({0.f, 0.05f, 0.f});
           label.GetTransform().SetLocalEulerAngles({90.f, 0.f, 0.f});
@@ -100,6 +111,23 @@ struct FieldScene {
   }
 };
 
+// Frames inside the timed loops of this run, printed at exit to turn a profiler's total into
+// a per-frame figure.
+struct FrameCount {
+  long Frames = 0;
+  ~FrameCount() {
+    if (Frames) std::fprintf(stderr, "measured frames: %ld\n", Frames);
+  }
+} g_measured;
+
+// Kept out of line so that a profiler can collect exactly the measured frames.
+__attribute__((noinline)) void MeasuredFrames(FieldScene& scene, int& frame, benchmark::State& state, bool finish) {
+  for (auto _ : state) {
+    scene.Frame(frame++, finish);
+    ++g_measured.Frames;
+  }
+}
+
 FieldScene& Scene() {
   static FieldScene scene;
   return scene;
@@ -113,7 +141,7 @@ void FieldFrame(benchmark::State& state, bool finish) {
   }
   int frame = 0;
   for (int i = 0; i < 10; ++i) scene.Frame(frame++, true);  // uploads, variants, glyphs
-  for (auto _ : state) scene.Frame(frame++, finish);
+  MeasuredFrames(scene, frame, state, finish);
   glFinish();
   const Renderer::Stats& s = scene.renderer->LastStats();
   state.counters["draw_calls"] = s.DrawCalls;

@@ -15,6 +15,9 @@ struct LoopOptions {
   double FixedStep = 1.0 / 60.0;
   std::string ScreenshotPath;  // PNG of the last frame; needs a window
   bool Vsync = true;
+  // Window mode never runs faster than this, also where vsync is missing (Xvfb, some
+  // drivers): a frame is the same slice of time for the player everywhere. <= 0: free.
+  double TargetFrameRate = 60.0;
 };
 
 }  // namespace mf

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <thread>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -278,6 +279,11 @@ bool MainLoop::RunFrame() {
     g.Win->Swap();
     // A minimised window may not block on vsync: do not spin at full speed behind it.
     if (g.Minimised) SDL_Delay(16);
+    if (g.Options.TargetFrameRate > 0) {
+      auto frameEnd = frameStart + std::chrono::duration_cast<SteadyClock::duration>(
+                                       std::chrono::duration<double>(1.0 / g.Options.TargetFrameRate));
+      if (SteadyClock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
   }
   RunStage(FrameStage::EndFrame);
   FrameStats::EndFrame(cpuMs);

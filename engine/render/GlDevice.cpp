@@ -367,11 +367,11 @@ void GlDevice::Purge() {
 void GlDevice::UploadInstances(const std::vector<float>& data) {
   glBindBuffer(GL_ARRAY_BUFFER, _instanceVbo);
   size_t bytes = data.size() * sizeof(float);
+  // The buffer is rewritten in place and only reallocated to grow: a software driver has
+  // consumed the vertex data by the time a draw call returns, and orphaning would make it
+  // allocate and clear new storage every frame.
   if (bytes > _instanceCapacity) {
     _instanceCapacity = std::max(bytes, _instanceCapacity * 2);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
-  } else {
-    // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_instanceCapacity), nullptr, GL_STREAM_DRAW);
   }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
@@ -402,8 +402,10 @@ void GlDevice::UploadQuads(const std::vector<QuadVertex>& vertices) {
   }
   glBindBuffer(GL_ARRAY_BUFFER, _quadVbo);
   size_t bytes = vertices.size() * sizeof(QuadVertex);
-  _quadCapacity = std::max(bytes, _quadCapacity);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadCapacity), nullptr, GL_STREAM_DRAW);
+  if (bytes > _quadCapacity) {  // rewritten in place like the instances
+    _quadCapacity = std::max(bytes, _quadCapacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(_quadCapacity), nullptr, GL_STREAM_DRAW);
+  }
   if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
 }
 

@@ -90,45 +90,63 @@ std::shared_ptr<Mesh> Primitives::Quad(float width, float height) {
   return b.Build("Quad");
 }
 
+namespace {
+
+// The coin's profile, shared by the whole coin and its edge band so that both shade alike.
+// The rounding is carried by the normals: one rim ring rolls from the face over into a
+// barrel-shaded side. The side leans in a little toward the top, so that the thin gap
+// between two stacked coins shows the lower coin's side, not the inside of an open band.
+struct CoinShape {
+  float H, FaceEdge, FaceY;
+  MeshBuilder::ProfilePoint RimInner, Shoulder, Foot;
+};
+
+CoinShape ShapeOf(float radius, float thickness) {
+  CoinShape s;
+  s.H = thickness * 0.5f;
+  float lean = std::min(0.25f * thickness, 0.06f * radius);
+  float rim = 0.14f * radius;  // width of the rim ring around the face
+  float recess = std::min(0.03f * radius, 0.25f * thickness);
+  s.FaceEdge = -rim - lean;
+  s.FaceY = s.H - recess;
+  // The inner edge of the rim leans toward the face (a soft wall); the shoulder looks half
+  // up and half out; the foot mirrors it.
+  s.RimInner = {s.FaceEdge, s.FaceY, glm::normalize(glm::vec2(-0.35f, 1.f))};
+  s.Shoulder = {-lean, s.H, glm::normalize(glm::vec2(1.f, 0.85f))};
+  s.Foot = {0.f, -s.H, glm::normalize(glm::vec2(1.f, -0.85f))};
+  return s;
+}
+
+}  // namespace
+
 std::shared_ptr<Mesh> Primitives::Coin(float radius, float thickness, int segments) {
   MeshBuilder b;
   auto outline = MeshBuilder::CircleOutline(radius, segments);
-  float h = thickness * 0.5f;
-  float bevel = std::min(0.35f * thickness, 0.1f * radius);
-  float rim = 0.14f * radius;      // width of the raised rim around the face
-  float recess = std::min(0.03f * radius, 0.25f * thickness);
-  float faceEdge = -rim;           // offset of the face's edge from the outer radius
-  glm::vec2 wall = glm::normalize(glm::vec2(-recess, 0.3f * rim));  // the rim's inner slope
-
-  // One half of the profile, top face edge to the middle of the side; mirrored for the bottom.
-  Profile top;
-  top.push_back({faceEdge, h - recess, {0, 1}});
-  top.push_back({faceEdge, h - recess, wall});
-  top.push_back({faceEdge + 0.3f * rim, h, wall});
-  top.push_back({faceEdge + 0.3f * rim, h, {0, 1}});
-  MeshBuilder::AppendArc(top, {-bevel, h - bevel}, bevel, 90.f, 0.f, 3);
-  Profile full = top;
-  for (auto it = top.rbegin(); it != top.rend(); ++it) full.push_back({it->Offset, -it->Y, {it->Normal.x, -it->Normal.y}});
-
+  CoinShape s = ShapeOf(radius, thickness);
+  MeshBuilder::ProfilePoint bottomInner = {s.FaceEdge, -s.FaceY, {s.RimInner.Normal.x, -s.RimInner.Normal.y}};
   b.SetColor(glm::vec4(1.f));
-  b.Sweep(outline, full);
+  b.Sweep(outline, {s.RimInner, s.Shoulder, s.Foot, bottomInner});
   b.SetColor(glm::vec4(0.9f, 0.9f, 0.9f, 1.f));
-  b.Cap(outline, faceEdge, h - recess, true);
-  b.Cap(outline, faceEdge, -(h - recess), false);
+  b.Cap(outline, s.FaceEdge, s.FaceY, true);
+  b.Cap(outline, s.FaceEdge, -s.FaceY, false);
   return b.Build("Coin");
+}
+
+std::shared_ptr<Mesh> Primitives::CoinEdge(float radius, float thickness, int segments) {
+  MeshBuilder b;
+  CoinShape s = ShapeOf(radius, thickness);
+  b.Sweep(MeshBuilder::CircleOutline(radius, segments), {s.Shoulder, s.Foot});
+  return b.Build("CoinEdge");
 }
 
 std::shared_ptr<Mesh> Primitives::SlotTile(float radius, float height, float cornerRadius, float bevel) {
   MeshBuilder b;
   bevel = std::clamp(bevel, 0.f, std::min(height, radius) * 0.5f);
-  auto outline = MeshBuilder::RoundedHexagonOutline(radius, cornerRadius, 3);
-  Profile p;
-  if (bevel > 0.f)
-    MeshBuilder::AppendArc(p, {-bevel, height - bevel}, bevel, 90.f, 0.f, 3);
-  else
-    p.push_back({0.f, height, {1, 0}});
-  p.push_back({0.f, 0.f, {1, 0}});
-  b.Sweep(outline, p);
+  auto outline = MeshBuilder::RoundedHexagonOutline(radius, cornerRadius, 1);
+  // One band from the inset top edge to the foot: its normals round the edge off, which
+  // costs a third of the triangles of a modelled bevel.
+  glm::vec2 top = bevel > 0.f ? glm::normalize(glm::vec2(1.f, 1.2f)) : glm::vec2(1.f, 0.f);
+  b.Sweep(outline, {{-bevel, height, top}, {0.f, 0.f, {1, 0}}});
   b.Cap(outline, -bevel, height, true);
   b.Cap(outline, 0.f, 0.f, false);
   return b.Build("SlotTile");

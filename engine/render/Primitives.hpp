@@ -24,7 +24,10 @@ public:
   // A coin standing on its face: flat recessed faces for the number (top at +thickness/2),
   // a raised rim with rounded bevels. The faces are slightly darker in vertex colour than the
   // rim so one material colour reads as two tones.
-  static std::shared_ptr<Mesh> Coin(float radius = 0.5f, float thickness = 0.16f, int segments = 32);
+  static std::shared_ptr<Mesh> Coin(float radius = 0.5f, float thickness = 0.16f, int segments = 16);
+  // Only the side band of Coin, shaded the same: for a coin whose faces are covered (one
+  // lying under another in a stack). Faces nobody sees still cost a software GL their setup.
+  static std::shared_ptr<Mesh> CoinEdge(float radius = 0.5f, float thickness = 0.16f, int segments = 12);
   // A hexagonal slot tile with rounded corners and a rounded top edge, bottom at y = 0, top at
   // y = height; `radius` reaches the corners, one of which points along +Z.
   static std::shared_ptr<Mesh> SlotTile(float radius = 0.5f, float height = 0.2f, float cornerRadius = 0.12f,

@@ -21,6 +21,7 @@
 #include "engine/render/Shader.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/WorldMatrices.hpp"
 #include "engine/time/Clock.hpp"
 
 namespace mf {
@@ -51,8 +52,14 @@ struct Renderer::Frame {
   std::vector<Run> OpaqueRuns, BlendedRuns;
   std::vector<QuadVertex> Quads;
   std::vector<QuadBatch> QuadBatches;
-  std::vector<std::pair<Font*, std::vector<QuadVertex>>> TextByFont;
+  struct Label {
+    TextMesh* Text;
+    size_t FontIndex;
+  };
+  std::vector<Label> Labels;
+  std::vector<Font*> Fonts;  // in order of first use, one text batch each
   std::vector<Camera*> Cameras;
+  WorldMatrices World;
   Material TextMaterial{Shader::Find("Text"), "Text"};
   Material ParticleAlpha{Shader::Find("Particle"), "Particles"};
   Material ParticleAdd{Shader::Find("Particle"), "Particles (additive)"};
@@ -169,6 +176,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   GlDevice& device = *_device;
   _target = targetFramebuffer;
   device.Purge();
+  f.World.Clear();
 
   f.Cameras.clear();
   bool wantsDepth = false;
@@ -257,7 +265,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       const auto& mesh = r->GetMesh();
       Material* mat = r->GetMaterial().get();
       if (!mesh || !mat || mesh->Indices.empty() || r->Opacity() <= 0.f) continue;
-      glm::mat4 model = r->GetTransform().LocalToWorld();
+      glm::mat4 model = f.World.Of(r->GetTransform());
       glm::vec4 tint = r->Tint;
       tint.a *= r->Opacity();
       float depth = glm::dot(glm::vec3(model[3]) - fu.CameraPos, fu.CameraForward);
@@ -328,36 +336,43 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
     // [SECTION] Gather text and particles into one quad stream
     f.Quads.clear();
     f.QuadBatches.clear();
-    for (auto& entry : f.TextByFont) entry.second.clear();
+    f.Labels.clear();
+    f.Fonts.clear();
     for (TextMesh* tm : TextMesh::All()) {
       if (&tm->GetWorld() != &world || !tm->IsActiveAndEnabled() || tm->Text().empty()) continue;
       Font* font = tm->GetFont().get();
-      const auto& quads = tm->Layout();
-      if (quads.empty() || tm->Opacity() <= 0.f) continue;
-      auto slot = std::find_if(f.TextByFont.begin(), f.TextByFont.end(), [&](auto& e) { return e.first == font; });
-      if (slot == f.TextByFont.end()) {
-        f.TextByFont.emplace_back(font, std::vector<QuadVertex>{});
-        slot = f.TextByFont.end() - 1;
-      }
-      glm::mat4 m = tm->GetTransform().LocalToWorld();
+      if (tm->Layout().empty() || tm->Opacity() <= 0.f) continue;
+      auto slot = std::find(f.Fonts.begin(), f.Fonts.end(), font);
+      if (slot == f.Fonts.end()) slot = f.Fonts.insert(f.Fonts.end(), font);
+      f.Labels.push_back({tm, static_cast<size_t>(slot - f.Fonts.begin())});
+    }
+    if (f.Fonts.size() > 1)
+      std::stable_sort(f.Labels.begin(), f.Labels.end(),
+                       [](const Frame::Label& a, const Frame::Label& b) { return a.FontIndex < b.FontIndex; });
+    for (size_t i = 0; i < f.Labels.size(); ++i) {
+      TextMesh* tm = f.Labels[i].Text;
+      if (i == 0 || f.Labels[i - 1].FontIndex != f.Labels[i].FontIndex)
+        f.QuadBatches.push_back({f.Quads.size() / 4, 0, f.Fonts[f.Labels[i].FontIndex]->Atlas(), &f.TextMaterial});
+      glm::mat4 m = f.World.Of(tm->GetTransform());
       glm::vec4 color = tm->Color, outline = tm->OutlineColor;
       color.a *= tm->Opacity();
       outline.a *= tm->Opacity();
       glm::vec4 params(std::clamp(tm->OutlineWidth, 0.f, 0.45f), 0.f, 0.f, 0.f);
-      auto& out = slot->second;
+      const auto& quads = tm->Layout();
+      size_t at = f.Quads.size();
+      f.Quads.resize(at + quads.size() * 4);
+      QuadVertex* out = f.Quads.data() + at;
       for (const TextMesh::Quad& q : quads) {
-        auto at = [&](float x, float y) { return glm::vec3(m * glm::vec4(x, y, 0.f, 1.f)); };
-        out.push_back({at(q.Min.x, q.Min.y), {q.UvMin.x, q.UvMax.y}, color, outline, params});
-        out.push_back({at(q.Max.x, q.Min.y), {q.UvMax.x, q.UvMax.y}, color, outline, params});
-        out.push_back({at(q.Max.x, q.Max.y), {q.UvMax.x, q.UvMin.y}, color, outline, params});
-        out.push_back({at(q.Min.x, q.Max.y), {q.UvMin.x, q.UvMin.y}, color, outline, params});
+        // The quad's corners in the world: origin plus the local x and y axes scaled.
+        glm::vec3 x0 = glm::vec3(m[0]) * q.Min.x, x1 = glm::vec3(m[0]) * q.Max.x;
+        glm::vec3 y0 = glm::vec3(m[1]) * q.Min.y + glm::vec3(m[3]), y1 = glm::vec3(m[1]) * q.Max.y + glm::vec3(m[3]);
+        *out++ = {x0 + y0, {q.UvMin.x, q.UvMax.y}, color, outline, params};
+        *out++ = {x1 + y0, {q.UvMax.x, q.UvMax.y}, color, outline, params};
+        *out++ = {x1 + y1, {q.UvMax.x, q.UvMin.y}, color, outline, params};
+        *out++ = {x0 + y1, {q.UvMin.x, q.UvMin.y}, color, outline, params};
       }
-    }
-    for (auto& [font, verts] : f.TextByFont) {
-      if (verts.empty()) continue;
-      f.QuadBatches.push_back({f.Quads.size() / 4, verts.size() / 4, font->Atlas(), &f.TextMaterial});
-      f.Quads.insert(f.Quads.end(), verts.begin(), verts.end());
-      _stats.TextQuads += static_cast<int>(verts.size() / 4);
+      f.QuadBatches.back().Quads += quads.size();
+      _stats.TextQuads += static_cast<int>(quads.size());
     }
     size_t textBatches = f.QuadBatches.size();
 
@@ -373,7 +388,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
             f.QuadBatches.back().Mat != mat)
           f.QuadBatches.push_back({f.Quads.size() / 4, 0, sprite, mat});
         bool local = ps->Space == ParticleSpace::Local;
-        glm::mat4 m = local ? ps->GetTransform().LocalToWorld() : glm::mat4(1.f);
+        glm::mat4 m = local ? f.World.Of(ps->GetTransform()) : glm::mat4(1.f);
         for (const auto& p : ps->Particles()) {
           float life = std::clamp(p.Age / p.Lifetime, 0.f, 1.f);
           float half = p.Size * (1.f + (ps->EndSizeScale - 1.f) * life) * 0.5f;
