@@ -135,9 +135,10 @@ void GameManager::NextLevel() {
 void GameManager::FinishLevel(bool success, bool withoutTransition) {
   UIState next = UIState::Lose;
   if (success) {
-    // Saved before any screen shows: quitting on the win screen keeps both.
+    // Saved before any screen shows: quitting on the win screen keeps both. A damaged
+    // negative index was played as level 0, so winning it leads to level 1.
     PlayerProgressManager& progress = Progress();
-    progress.SetLevelIndex(Saturated(int64_t{progress.LevelIndex()} + 1));
+    progress.SetLevelIndex(Saturated(std::max<int64_t>(0, progress.LevelIndex()) + 1));
     progress.SetCoins(Saturated(int64_t{progress.Coins()} + _coinsAddByLvl));
     next = UIState::Finish;
   }

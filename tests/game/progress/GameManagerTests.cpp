@@ -204,6 +204,15 @@ TEST_F(GameManagerTest, HugeSavedValuesNeitherWrapNorCrash) {
   EXPECT_EQ(progress->Coins(), -1);
 }
 
+TEST_F(GameManagerTest, WinningADamagedNegativeIndexLeadsToTheNextLevel) {
+  store->SetInt("Level", -7);  // written by something else: the manager itself clamps at 0
+  Begin();
+  ui->OnStartGameClick();
+  Settle();
+  manager->Win();
+  EXPECT_EQ(progress->LevelIndex(), 1) << "level 0 was played, so level 1 is next";
+}
+
 TEST_F(GameManagerTest, WithoutRegularLevelsTheTutorialsPlayThenTheStartScreenSaysSo) {
   catalogue->SetLevels({});
   GameObject& canvas = frames.world.Create("canvas");
