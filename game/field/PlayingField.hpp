@@ -203,6 +203,9 @@ private:
   Task TurnRoutine(GridCoords selected);
   // Until the goal trails in flight have landed (at most one flight and a little).
   Task WaitForGoalTrails();
+  // Refill passes until nothing falls, a reshuffle when no move is left, then the turn's
+  // goal trails: everything a move waits for before it ends.
+  Task SettleField();
   void FinishMove();
   void FillSlot(GridCoords coords, bool allowObstacleSpawn);
   // Which of the slots to fill may receive unique coins (random order, capped).

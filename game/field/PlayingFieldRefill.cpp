@@ -243,7 +243,7 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
   return pass;
 }
 
-Task PlayingField::CascadeRefill() {
+Task PlayingField::SettleField() {
   bool requiresConsequentCascade = false;
   Sequence pass = CascadeRefillField(requiresConsequentCascade);
   while (requiresConsequentCascade) {
@@ -251,10 +251,15 @@ Task PlayingField::CascadeRefill() {
     pass = CascadeRefillField(requiresConsequentCascade);
   }
   if (!HasClickableSlot()) {
+    // No move left on the field: the move stays active while the reshuffle plays.
     Sequence shuffle = Reshuffle();
     co_await WaitFor(shuffle, _cancellationToken);
   }
   co_await WaitForGoalTrails();
+}
+
+Task PlayingField::CascadeRefill() {
+  co_await SettleField();
   if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
   _moveActive = false;
   _nextInactivityJumpTime = Now() + FieldJuice().CommonCoinsMovement().InactivityDurationBeforeCoinJump();

@@ -193,19 +193,7 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
     co_await ProcessCoinEvolution(selected, targetDenomination, firstCoinData);
   }
 
-  bool requiresConsequentCascade = false;
-  Sequence pass = CascadeRefillField(requiresConsequentCascade);
-  while (requiresConsequentCascade) {
-    co_await Delay(pass.Duration(), _cancellationToken);
-    pass = CascadeRefillField(requiresConsequentCascade);
-  }
-
-  if (!HasClickableSlot()) {
-    // No move left on the field: the move stays active while the reshuffle plays.
-    Sequence shuffle = Reshuffle();
-    co_await WaitFor(shuffle, _cancellationToken);
-  }
-  co_await WaitForGoalTrails();
+  co_await SettleField();
   FinishMove();
   TurnSettled.Raise(report);
 }
