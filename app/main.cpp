@@ -25,6 +25,7 @@
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
 #include "game/content/ContentCheck.hpp"
+#include "game/content/MediaContentCheck.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
@@ -158,6 +159,7 @@ int main(int argc, char** argv) {
   }
   LevelFile::RegisterContentCheck();
   LevelCatalogue::RegisterContentCheck();
+  MediaContentCheck::Register();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
 
   int status = kExitOk;

@@ -49,7 +49,10 @@ TEST(SimProgramTest, CommandLine) {
       {{"--level", level, "--bot", "clever"}, 2, "", "--bot"},
       {{"--level", level, "--games", "0"}, 2, "", "--games"},
       {{"--level", level, "--content", "/nonexistent/content"}, 2, "", "'/nonexistent/content' is not a folder"},
-      {{"--level", "/nowhere/level.json"}, 2, "", "/nowhere/level.json: /: a readable level file"},
+      {{"--level", "/nowhere/level.json"}, 2, "", "/nowhere/level.json: /: a readable file"},
+      // Read through the size cap, even from a stream that never ends.
+      {{"--level", "/dev/zero"}, 2, "", "/dev/zero: /: a file of at most"},
+      {{"--scenario", "/dev/zero"}, 2, "", "/dev/zero: /: a file of at most"},
   };
   for (const Case& c : cases) {
     const std::string args = ::testing::PrintToString(c.Args);
