@@ -197,7 +197,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
     if (UIGoals* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
     if (progress == needed) {
       if (Calls.PlaySound) Calls.PlaySound(juice ? juice->InteractionSounds().MissionCompleteSound() : nullptr);
-      std::erase_if(_goalsToCompleteAmount, [&](auto& entry) { return entry.first == goal; });
+      std::erase_if(_goalsToCompleteAmount, [done = goal](auto& entry) { return entry.first == done; });
     }
   }
   if (_goalsToCompleteAmount.empty()) Win();
