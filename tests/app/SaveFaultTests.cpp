@@ -19,7 +19,9 @@ constexpr int CoinsPerWin = 50;
 
 // Exit status of the run, 128 + signal when killed.
 int RunKilledAtSync(int sync, const std::string& saveDir) {
-  const std::string command = "strace -f -qq -o /dev/null --inject=fdatasync:signal=SIGKILL:when=" +
+  // LeakSanitizer cannot work under a tracer; the leak checks run in the other tests.
+  const std::string command = "ASAN_OPTIONS=detect_leaks=0 strace -f -qq -o /dev/null "
+                              "--inject=fdatasync:signal=SIGKILL:when=" +
                               std::to_string(sync) + " " MINTFALL_BIN
                               " --headless --autoplay greedy --wins 3 --seed 1 --save-dir '" + saveDir +
                               "' >/dev/null 2>&1";
