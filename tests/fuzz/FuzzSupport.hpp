@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,11 +15,20 @@ namespace mf::fuzz {
 
 inline std::string_view Text(const uint8_t* data, size_t size) { return {reinterpret_cast<const char*>(data), size}; }
 
-// One folder per process under /tmp, made once; the harness clears what it writes.
+// One folder per process, made once, in memory where the system has /dev/shm (the store's
+// syncs and the files written per input would otherwise set the pace); the harness clears
+// what it writes.
 inline const std::filesystem::path& Scratch() {
   static const std::filesystem::path dir = [] {
-    auto path = std::filesystem::temp_directory_path() / ("mintfall-fuzz-" + std::to_string(getpid()));
+    std::error_code ec;
+    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                     : std::filesystem::temp_directory_path();
+    auto path = base / ("mintfall-fuzz-" + std::to_string(getpid()));
     std::filesystem::create_directories(path);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(Scratch(), ignored);
+    });
     return path;
   }();
   return dir;
