@@ -213,7 +213,9 @@ PreferenceStore::OpenResult PreferenceStore::OpenFile(const std::string& path, A
   _busy = false;
   _createdFile = access == Access::Write && !Exists(path);
   auto give = [&](OpenResult result) {
-    CloseFile();
+    _path = path;
+    Disconnect();  // also removes an empty file this call made
+    _path.clear();
     return result;
   };
   auto reject = [&](std::string why) {
@@ -322,12 +324,9 @@ void PreferenceStore::Disconnect() {
   std::string path = _path;
   CloseFile();
   _path = path;
-  if (!_createdFile) return;
-  for (const char* suffix : {"", "-wal", "-shm"}) {
-    struct stat st {};
-    std::string file = path + suffix;
-    if (stat(file.c_str(), &st) == 0 && (st.st_size == 0 || *suffix == '-')) unlink(file.c_str());
-  }
+  struct stat st {};
+  if (!_createdFile || stat(path.c_str(), &st) != 0 || st.st_size != 0) return;
+  for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
 }
 
 bool PreferenceStore::Reconnect() {
