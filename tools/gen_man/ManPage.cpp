@@ -31,7 +31,7 @@ std::string NameAndValue(const std::string& name, const std::string& value, cons
 
 }  // namespace
 
-std::string ManPage::Escape(std::string_view text) {
+std::string ManPage::Escape(std::string_view text, bool startsLine) {
   std::string out;
   for (char c : text) {
     if (c == '\\')
@@ -41,7 +41,7 @@ std::string ManPage::Escape(std::string_view text) {
     else
       out += c;
   }
-  if (!out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
+  if (startsLine && !out.empty() && (out.front() == '.' || out.front() == '\'')) out.insert(0, "\\&");
   return out;
 }
 
@@ -117,7 +117,7 @@ std::string ManPage::SynopsisRoff() const {
     std::string name = inner.substr(0, space);
     std::string value = space == std::string::npos ? "" : inner.substr(space + 1);
     // Unbreakable spaces and no hyphenation keep each group on one line of the page.
-    out.append("\\%[").append(NameAndValue(name, value, "\\ ")).append("]").append(Escape(tail)).append("\n");
+    out.append("\\%[").append(NameAndValue(name, value, "\\ ")).append("]").append(Escape(tail, false)).append("\n");
   }
   return out + ".ad\n";
 }

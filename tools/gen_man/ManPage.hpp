@@ -27,9 +27,9 @@ public:
   std::string SynopsisRoff() const;
   std::string OptionsRoff() const;
 
-  // Text as roff prints it: backslashes and minus signs escaped, and a line that would
-  // start with a control character ('.' or '\'') protected.
-  static std::string Escape(std::string_view text);
+  // Text as roff prints it: backslashes and minus signs escaped, and text that starts a line
+  // protected when it begins with a control character ('.' or '\'').
+  static std::string Escape(std::string_view text, bool startsLine = true);
 
 private:
   std::string _program;
