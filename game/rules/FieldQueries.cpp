@@ -71,12 +71,19 @@ bool FieldQueries::HasClickableSlot(const FieldState& state) {
 }
 
 int FieldQueries::CoinsGatheredByTap(const FieldState& state, GridCoords c) {
+  std::vector<uint8_t> visited;
+  std::vector<int> found;
+  return CoinsGatheredByTap(state, c, visited, found);
+}
+
+int FieldQueries::CoinsGatheredByTap(const FieldState& state, GridCoords c, std::vector<uint8_t>& visited,
+                                     std::vector<int>& found) {
   if (!IsMergeableSlot(state, c)) return 0;
   const int32_t denomination = state.TopKind(c)->Denomination;
-  std::vector<uint8_t> visited(static_cast<size_t>(state.Design().CellCount()), 0);
+  visited.assign(static_cast<size_t>(state.Design().CellCount()), 0);
   const int cell = state.Index(c);
   visited[static_cast<size_t>(cell)] = 1;
-  std::vector<int> found;
+  found.clear();
   CompatibleSlotsRecursively(state, found, visited, cell, denomination);
   int pulled = 0;
   for (int f : found) {

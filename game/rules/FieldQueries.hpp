@@ -23,6 +23,9 @@ public:
   static bool HasClickableSlot(const FieldState& state);
   // How many coins a tap on c would pull onto it (0: the tap merges nothing).
   static int CoinsGatheredByTap(const FieldState& state, GridCoords c);
+  // The same with scratch buffers of the caller, for bots that ask about every slot.
+  static int CoinsGatheredByTap(const FieldState& state, GridCoords c, std::vector<uint8_t>& visited,
+                                std::vector<int>& found);
   // Inside, open, with a stack that is not empty and not a lone Breakable coin.
   static bool HasMovableCoin(const FieldState& state, GridCoords c);
   // Stacks with a Breakable top coin, in the order the stacks were made.

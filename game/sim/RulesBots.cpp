@@ -8,9 +8,11 @@ std::optional<GridCoords> RulesBots::Greedy(const FieldState& state) {
   std::optional<GridCoords> best;
   int most = 0;
   const FieldSetup& setup = state.Design();
+  std::vector<uint8_t> visited;
+  std::vector<int> found;
   for (int x = 0; x < setup.Columns; ++x)
     for (int y = 0; y < setup.Rows; ++y) {
-      const int gathered = FieldQueries::CoinsGatheredByTap(state, {x, y});
+      const int gathered = FieldQueries::CoinsGatheredByTap(state, {x, y}, visited, found);
       if (gathered > most) {
         most = gathered;
         best = GridCoords{x, y};
