@@ -39,8 +39,8 @@ void FieldDamage::DamageLocks(FieldState& state, GridCoords c, int damage, TurnR
     if (state.Slot(at).Locked) continue;
     state.UpdateObstacles(ObstacleType::Lock, false);
     state.EnsureStack(at);
-    if (state.FirstOpenGoal(GoalType::LockDestruction) >= 0)
-      state.CountGoalEvent(GoalType::LockDestruction, NoKind, result);
+    if (const int goal = state.FirstOpenGoal(GoalType::LockDestruction); goal >= 0)
+      state.SendGoalTrail(GoalType::LockDestruction, NoKind, goal, false, result);
   }
 }
 
@@ -62,8 +62,8 @@ void FieldDamage::DamageSurroundingIce(FieldState& state, GridCoords c, TurnResu
     if (state.Slot(at).CoveredInIce) continue;
     state.UpdateObstacles(ObstacleType::Ice, false);
     state.EnsureStack(at);
-    if (state.FirstOpenGoal(GoalType::IceDestruction) >= 0)
-      state.CountGoalEvent(GoalType::IceDestruction, NoKind, result);
+    if (const int goal = state.FirstOpenGoal(GoalType::IceDestruction); goal >= 0)
+      state.SendGoalTrail(GoalType::IceDestruction, NoKind, goal, false, result);
   }
 }
 
@@ -87,7 +87,8 @@ void FieldDamage::DamageSurroundingBreakableCoins(FieldState& state, GridCoords 
     PieceStack& stack = state.Stacks[static_cast<size_t>(destroyed[i])];
     const KindId kind = stack.back().Kind;
     stack.pop_back();
-    if (state.WillCompleteUniqueGoal(kind) >= 0) state.CountGoalEvent(GoalType::UniqueCoinDestruction, kind, result);
+    if (const int goal = state.WillCompleteUniqueGoal(kind); goal >= 0)
+      state.SendGoalTrail(GoalType::UniqueCoinDestruction, kind, goal, false, result);
   }
 }
 
@@ -107,8 +108,8 @@ void FieldDamage::DamageSurroundingBarrels(FieldState& state, GridCoords c, Turn
     const GridCoords at = setup.CoordsOf(hit[i]);
     state.UpdateObstacles(ObstacleType::Barrel, false);
     state.EnsureStack(at);
-    if (state.FirstOpenGoal(GoalType::BarrelDestruction) >= 0)
-      state.CountGoalEvent(GoalType::BarrelDestruction, NoKind, result);
+    if (const int goal = state.FirstOpenGoal(GoalType::BarrelDestruction); goal >= 0)
+      state.SendGoalTrail(GoalType::BarrelDestruction, NoKind, goal, false, result);
   }
   for (int i = 0; i < hits; ++i)
     for (int n : setup.Neighbours[static_cast<size_t>(hit[i])])

@@ -6,7 +6,8 @@ namespace mf {
 
 // Obstacle damage around the slot where coins evolved: locks, ice, breakable coins on top of
 // the neighbouring stacks, and barrels, which throw shards. A destroyed obstacle whose goal
-// is still open counts for it at once. Every booster that evolves coins reuses these.
+// is still open sends a goal trail (FieldState::SendGoalTrail). Every booster that evolves
+// coins reuses these.
 class FieldDamage {
 public:
   // The four in the order an evolution runs them.

@@ -54,11 +54,11 @@ bool FieldSettling::CascadeRefillField(FieldState& state, FieldRandom& random, T
       if (result) result->Add({TurnStepKind::Fell, target, *source, NoKind, 0});
       if (TopIsEscapable(state, target) && i == state.LowestReachableRowIndex) {
         state.UpdateObstacles(ObstacleType::Crystal, false);
-        // Counted now, not when the escape has played: the refill below must not spawn
+        // Doomed now, not when the escape has played: the refill below must not spawn
         // another coin for a goal this one is about to meet.
         const KindId kind = state.Top(target)->Kind;
-        if (state.WillCompleteUniqueGoal(kind) >= 0)
-          state.CountGoalEvent(GoalType::UniqueCoinDestruction, kind, result);
+        if (const int goal = state.WillCompleteUniqueGoal(kind); goal >= 0)
+          state.SendGoalTrail(GoalType::UniqueCoinDestruction, kind, goal, true, result);
         toEscape.push_back(target);
       }
     }

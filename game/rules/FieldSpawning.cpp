@@ -111,9 +111,7 @@ bool FieldSpawning::UniqueGoalLeft(const FieldState& state, KindId kind) {
   if (!state.HasGoalForUniqueCoin(kind)) return false;
   const std::optional<int32_t> present = state.ObstacleCount(state.Kind(kind).ObstacleType);
   if (!present) return true;
-  // Goal progress is counted the moment a coin is destroyed or escapes, so no coin is
-  // ever doomed but not yet counted here.
-  return state.LeftGoalsAmountForUniqueCoin(kind) - *present > 0;
+  return state.LeftGoalsAmountForUniqueCoin(kind) - state.WillDestroyCoins - *present > 0;
 }
 
 bool FieldSpawning::TrySpawnEscapable(FieldState& state, GridCoords c, bool allowObstacleSpawn, FieldRandom& random,

@@ -136,6 +136,21 @@ void FieldState::CountGoalEvent(GoalType type, KindId target, TurnResult* result
   }
 }
 
+void FieldState::SendGoalTrail(GoalType type, KindId target, int goal, bool escape, TurnResult* result) {
+  GoalTrailsInFlight.push_back({type, target, escape});
+  if (escape) ++WillDestroyCoins;
+  if (result) result->Add({TurnStepKind::GoalTrailSent, {0, 0}, {0, 0}, target, 0, static_cast<int16_t>(goal)});
+}
+
+void FieldState::LandGoalTrails(TurnResult* result) {
+  std::vector<GoalTrail> landing;
+  landing.swap(GoalTrailsInFlight);
+  for (const GoalTrail& trail : landing) {
+    if (trail.Escape) --WillDestroyCoins;
+    CountGoalEvent(trail.Type, trail.Target, result);
+  }
+}
+
 void FieldState::MoveStarted(TurnResult* result) {
   if (MovesCounted()) --MovesLeft;
   if (result) result->Add({TurnStepKind::MoveSpent, {0, 0}, {0, 0}, NoKind, MovesLeft});
@@ -160,7 +175,8 @@ bool FieldState::operator==(const FieldState& other) const {
   return UsedSpawnConfigs == other.UsedSpawnConfigs && UniqueKindsInGoals == other.UniqueKindsInGoals &&
          BannedUniqueKinds == other.BannedUniqueKinds && ObstacleCounted == other.ObstacleCounted &&
          SameObstacleCounts(other) && GoalProgress == other.GoalProgress &&
-         GoalOpen == other.GoalOpen && MovesPerformed == other.MovesPerformed && MovesLeft == other.MovesLeft &&
+         GoalOpen == other.GoalOpen && GoalTrailsInFlight == other.GoalTrailsInFlight &&
+         WillDestroyCoins == other.WillDestroyCoins && MovesPerformed == other.MovesPerformed && MovesLeft == other.MovesLeft &&
          Won == other.Won && Lost == other.Lost && LowestReachableRowIndex == other.LowestReachableRowIndex;
 }
 

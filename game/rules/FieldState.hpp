@@ -35,6 +35,15 @@ struct SlotState {
   bool operator==(const SlotState&) const = default;
 };
 
+// A goal event on its way to the goals: sent when an obstacle is destroyed or a coin
+// evolves or escapes while its goal is open, counted when it lands.
+struct GoalTrail {
+  GoalType Type = GoalType::Evolution;
+  KindId Target = NoKind;
+  bool Escape = false;  // an escaped coin, counted in WillDestroyCoins until it lands
+  bool operator==(const GoalTrail&) const = default;
+};
+
 // The whole field as a plain, copyable value: slots, stacks, obstacle counts, taps, goals
 // and moves. Planners copy it freely; the setup behind it is shared and never changes.
 struct FieldState {
@@ -50,6 +59,8 @@ struct FieldState {
   std::array<bool, 5> ObstacleCounted{};
   std::vector<int32_t> GoalProgress;  // per goal of the setup
   std::vector<uint8_t> GoalOpen;
+  std::vector<GoalTrail> GoalTrailsInFlight;
+  int32_t WillDestroyCoins = 0;  // escaped unique coins whose goal event has not landed yet
   int32_t MovesPerformed = 0;  // taps counted (the recount runs on every fifth)
   int32_t MovesLeft = 0;
   bool Won = false;
@@ -91,6 +102,11 @@ struct FieldState {
   // Counts one goal event: every open goal it matches advances by one and leaves the open
   // goals at its amount; when none is left the level is won.
   void CountGoalEvent(GoalType type, KindId target, TurnResult* result);
+  // A trail for open goal number `goal`; it counts when LandGoalTrails runs. Until then
+  // every query still sees the goal as it was, as the player's goals panel does.
+  void SendGoalTrail(GoalType type, KindId target, int goal, bool escape, TurnResult* result);
+  // Counts the trails in flight in the order they were sent.
+  void LandGoalTrails(TurnResult* result);
 
   // [SECTION] Moves, as the moves tracker keeps them
   bool MovesCounted() const { return MovesLeft >= 0 && !Setup->MovesUnlimited && !Lost; }

@@ -63,9 +63,13 @@ TurnResult FieldTurn::Tap(FieldState& state, GridCoords c, FieldRandom& random) 
   } else {
     result.Evolved = first.EvolveTo;
     ProcessCoinEvolution(state, c, targetDenomination, firstKind, &result);
+    // The turn waits for the evolution's trails before the field refills.
+    state.LandGoalTrails(&result);
   }
 
   FieldSettling::SettleField(state, random, &result);
+  // The move ends only once its trails have landed: a last move that meets the last goal wins.
+  state.LandGoalTrails(&result);
   state.MoveFinished(&result);
   return result;
 }
@@ -88,8 +92,10 @@ void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t ta
     if (result) result->Add({TurnStepKind::Evolved, c, c, evolved, firstKind});
   }
   FieldDamage::DamageSurroundings(state, c, consumed * first.Denomination, result);
-  if (evolved != NoKind && state.WillCompleteEvolutionGoal(evolved) >= 0)
-    state.CountGoalEvent(GoalType::Evolution, evolved, result);
+  // Asked at the middle of the flip, before the damage's trails have landed.
+  if (evolved != NoKind)
+    if (const int goal = state.WillCompleteEvolutionGoal(evolved); goal >= 0)
+      state.SendGoalTrail(GoalType::Evolution, evolved, goal, false, result);
 }
 
 }  // namespace mf

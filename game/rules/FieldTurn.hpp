@@ -15,8 +15,8 @@ public:
   static TurnResult Tap(FieldState& state, GridCoords c, FieldRandom& random);
   // Consumes every coin of `targetDenomination` on top of the stack at c, pushes one coin
   // of `firstKind`'s next kind and damages the surroundings (lock damage: coins consumed x
-  // the first kind's denomination). An evolution goal counts after the damage, as its
-  // trail lands last.
+  // the first kind's denomination). Goal trails are sent, the evolution's last; the caller
+  // lands them.
   static void ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
                                    TurnResult* result);
 };

@@ -28,7 +28,8 @@ enum class TurnStepKind : uint8_t {
   PassEnded,              // one refill pass is complete; Amount 1 when another pass follows
   Reshuffled,             // the stack that stood on From now stands on At
   ReshuffleFallback,      // no arrangement made a move; Spawned steps follow
-  GoalAdvanced,           // Amount: new progress of goal number Goal
+  GoalTrailSent,          // a trail for goal number Goal left; Coin: the goal's kind, if any
+  GoalAdvanced,           // a trail landed: Amount is the new progress of goal number Goal
   Won,
   Lost,
 };

@@ -115,6 +115,7 @@ FieldState RulesLevel::Snapshot(const PlayingField& field, const Level& level, c
     state.GoalProgress[g] = level.GoalProgress(goals[g]);
     state.GoalOpen[g] = level.IsGoalOpen(goals[g]) ? 1 : 0;
   }
+  state.WillDestroyCoins = field.WillDestroyCoins();
   state.MovesPerformed = field.MovesPerformed();
   state.MovesLeft = tracker.MovesLeft();
   state.Won = level.CompleteWithVictory();

@@ -36,6 +36,7 @@ TEST_F(Damage, LocksLoseTheFullDamageAndOpenAtZero) {
   FieldState state = Field({"L3 . L12", "L2 . L5"}, {{GoalType::LockDestruction, NoKind, 3}});
   TurnResult result;
   FieldDamage::DamageLocks(state, {1, 1}, 10, &result);
+  state.LandGoalTrails(&result);
   // Every neighbour of (1,1) loses the full 10, clamped to its health; (0,0) is no neighbour.
   EXPECT_EQ(Picture(state), (std::vector<std::string>{". . L2", "L2 . ."}));
   EXPECT_TRUE(state.StackAt({0, 1}) && state.StackAt({2, 0}));
@@ -54,6 +55,8 @@ TEST_F(Damage, IceLosesOnePointPerEvolutionAndASlotWithTwoObstaclesIsSpared) {
   EXPECT_EQ(state.Slot({2, 0}).IceHealth, 1);
   FieldDamage::DamageSurroundings(state, {1, 0}, 9, nullptr);
   EXPECT_FALSE(state.Slot({0, 0}).CoveredInIce);
+  EXPECT_FALSE(state.Won) << "counted when its trail lands";
+  state.LandGoalTrails(nullptr);
   EXPECT_TRUE(state.Won);
 }
 
@@ -64,9 +67,29 @@ TEST_F(Damage, OnlyTheTopBreakableCoinIsHitAndDiesAtZeroHealth) {
   EXPECT_EQ(state.Top({0, 0})->Health, 1);
   EXPECT_EQ(state.Top({2, 0})->Kind, kinds.Coin2);  // the wooden coin under the 2 is safe
   FieldDamage::DamageSurroundingBreakableCoins(state, {1, 0}, nullptr);
+  state.LandGoalTrails(nullptr);
   EXPECT_EQ(Picture(state), (std::vector<std::string>{"2 . W,2"}));
   EXPECT_EQ(*state.ObstacleCount(ObstacleType::Wood), -1);  // the picture's coins were never counted
   EXPECT_TRUE(state.Won);
+}
+
+TEST_F(Damage, EveryBreakSendsATrailButAMetGoalCountsOnce) {
+  // Two covers break beside one evolution while the goal needs one more: both trails fly
+  // (the goal was open when they left), the first lands and completes it, the second
+  // changes nothing.
+  FieldState state = Field({"I1 . I1"}, {{GoalType::IceDestruction, NoKind, 1}, {GoalType::LockDestruction, NoKind, 1}});
+  TurnResult result;
+  FieldDamage::DamageSurroundingIce(state, {1, 0}, &result);
+  state.LandGoalTrails(&result);
+  int sent = 0, advanced = 0;
+  for (const TurnStep& step : result.Steps) {
+    sent += step.Kind == TurnStepKind::GoalTrailSent;
+    advanced += step.Kind == TurnStepKind::GoalAdvanced;
+  }
+  EXPECT_EQ(sent, 2);
+  EXPECT_EQ(advanced, 1);
+  EXPECT_EQ(state.GoalProgress, (std::vector<int32_t>{1, 0}));
+  EXPECT_FALSE(state.Won);
 }
 
 TEST_F(Damage, ABurstingBarrelThrowsOneShardOnEveryStackAroundIt) {

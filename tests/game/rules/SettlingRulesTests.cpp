@@ -62,12 +62,17 @@ TEST_F(Settling, OnlyEscapableCoinsSlideDiagonally) {
   }
 }
 
-TEST_F(Settling, AnEscapableCoinOnTheLowestRowLeavesAndCountsAtOnce) {
+TEST_F(Settling, AnEscapableCoinOnTheLowestRowLeavesAndItsTrailCounts) {
   FieldState state = Field({"C 16", ". 16"}, {{GoalType::UniqueCoinDestruction, NoKind, 2}});
   setup->Goals[0].Target = kinds.Crystal;
   state.UpdateObstacles(ObstacleType::Crystal, true);
   TurnResult result;
   EXPECT_TRUE(FieldSettling::CascadeRefillField(state, random, &result));
+  // Doomed at once (no other crystal may spawn for its goal), counted when its trail lands.
+  EXPECT_EQ(state.WillDestroyCoins, 1);
+  EXPECT_EQ(state.GoalProgress[0], 0);
+  state.LandGoalTrails(&result);
+  EXPECT_EQ(state.WillDestroyCoins, 0);
   EXPECT_EQ(state.GoalProgress[0], 1);
   EXPECT_EQ(*state.ObstacleCount(ObstacleType::Crystal), 0);
   EXPECT_TRUE(state.StackAt({0, 0})->empty());  // the next pass refills it
