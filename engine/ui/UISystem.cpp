@@ -190,6 +190,11 @@ void UISystem::CancelPress() {
 }
 
 bool UISystem::ProcessPointer(const PointerFrame& frame) {
+  // A pointer that rests and presses nothing sends no events: no layout or hit test needed.
+  // (Drawn frames lay the canvases out anyway; nothing reacts to a hover alone.)
+  bool moved = _hadPointerFrame && frame.Position != _lastPosition;
+  if (_hadPointerFrame && !frame.Down && !frame.Up && !frame.Held && !moved && !_pressed) return false;
+  _hadPointerFrame = true;
   GameObject* hit = LayoutAndRaycast(frame.Position);
 
   // Objects under the pointer that listen, nearest first.
@@ -275,7 +280,7 @@ void UISystem::Reset() {
   _hovered.clear();
   _pressed.Reset();
   _focus.Reset();
-  _pressOnUI = _dragging = false;
+  _pressOnUI = _dragging = _hadPointerFrame = false;
   _screen = DefaultScreen;
   _lastPosition = _pressPosition = glm::vec2(0.f);
 }

@@ -110,6 +110,7 @@ private:
   glm::vec2 _lastPosition{0.f};
   bool _pressOnUI = false;
   bool _dragging = false;
+  bool _hadPointerFrame = false;  // the first frame always looks, to learn the hover state
   ObjectRef<Component> _focus;
 };
 
