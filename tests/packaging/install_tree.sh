@@ -2,9 +2,10 @@
 # Installs a build into a scratch prefix and checks it as a desktop would see it: every file
 # in place, the desktop entry and metainfo valid, and the installed game running on the
 # installed content (not on the source tree it was built from).
-#   install_tree.sh BUILD_DIR
+#   install_tree.sh BUILD_DIR SOURCE_DIR
 set -euo pipefail
 build=$1
+source=$2
 prefix=$(mktemp -d)
 trap 'rm -rf "$prefix"' EXIT
 fail() { echo "install_tree: $*" >&2; exit 1; }
@@ -39,4 +40,7 @@ status=$?
 set -e
 [ "$status" -eq 2 ] || fail "without its settings the installed game exited $status, not 2: $err"
 [[ "$err" == *"Settings Facade"* ]] || fail "the content error does not name the missing file: $err"
+# --content still overrides the installed content.
+"$prefix/bin/mintfall" --content "$source/assets" --headless --frames 5 --save-dir "$prefix/save" ||
+  fail "bin/mintfall --content $source/assets"
 echo "install_tree: ok"
