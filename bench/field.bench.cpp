@@ -13,7 +13,7 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldNotation.hpp"
 #include "game/field/FieldPieces.hpp"
-#include "game/field/LevelBuilder.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/sim/LevelSession.hpp"

@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Object.hpp"
+#include "engine/time/Life.hpp"
 #include "engine/time/Cancellation.hpp"
 
 namespace mf {

@@ -21,7 +21,7 @@
 #include "game/scenes/StartScreen.hpp"
 #include "game/sim/SimRunner.hpp"
 #include "game/ui/UILoseScreen.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "game/ui/UIWinScreen.hpp"
 
 namespace mf {

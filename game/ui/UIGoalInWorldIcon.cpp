@@ -11,7 +11,7 @@
 #include "game/content/LevelGoal.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/TemplatesCollection.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "game/ui/UISpriteResolver.hpp"
 
 namespace mf {

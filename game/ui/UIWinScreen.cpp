@@ -21,7 +21,7 @@
 #include "game/flow/GameManager.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
 #include "game/ui/UICoins.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"
 
 namespace mf {

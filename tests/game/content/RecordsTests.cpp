@@ -6,7 +6,7 @@
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
-#include "game/audio/SoundProfile.hpp"
+#include "game/content/SoundProfile.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/EffectData.hpp"

@@ -20,7 +20,7 @@
 #include "game/field/FieldNotation.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
-#include "game/field/LevelBuilder.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
@@ -162,6 +162,10 @@ protected:
     }
     if (design.CommonCoins.empty()) design.CommonCoins = {{FieldKinds::Get("1"), 1.f}};
     field = LevelBuilder::BuildField(world, design);
+    // Without a level the fixture counts the field's moves itself, as a level would.
+    movesLink.Clear();
+    movesLink += field->MoveStartedEvent.Subscribe([this] { tracker->MoveStarted(); });
+    movesLink += field->MoveFinishedEvent.Subscribe([this] { tracker->MoveFinished(); });
     return *field;
   }
   std::string Picture() const {
@@ -178,7 +182,8 @@ protected:
     level->SetField(field);
     go.SetActive(true);
     field->SetLevel(level);
-    Frame();  // the level starts and hears the field's goal events
+    movesLink.Clear();  // the level reports the moves from now on
+    Frame();  // the level starts and hears the field's goal events and moves
     return *level;
   }
 
@@ -188,6 +193,7 @@ protected:
   MovesTracker* tracker = nullptr;
   PlayingField* field = nullptr;
   Level* level = nullptr;
+  Subscriptions movesLink;
 };
 
 }  // namespace mf::testing

@@ -7,11 +7,11 @@
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/FieldPieces.hpp"
-#include "game/field/LevelBuilder.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "tests/game/ui/FrameStepper.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
 

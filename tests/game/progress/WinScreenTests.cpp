@@ -9,7 +9,7 @@
 #include "engine/ui/Label.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/WinScreenJuice.hpp"
-#include "game/ui/ScaleAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"

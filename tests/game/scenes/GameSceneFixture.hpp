@@ -20,8 +20,8 @@
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/sim/SimRunner.hpp"
-#include "game/ui/UIElement.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIElement.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf::test {
 

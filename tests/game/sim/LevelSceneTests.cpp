@@ -13,7 +13,7 @@
 #include "game/scenes/LevelScene.hpp"
 #include "game/sim/SimRunner.hpp"
 #include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 
 using namespace mf;

@@ -11,7 +11,7 @@
 #include "game/ui/PlayHud.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 #include "tests/game/ui/FrameStepper.hpp"
 
@@ -41,6 +41,7 @@ protected:
     Level::Calls = {};
     GoalTrailHooks::ColorTrail = {};
     GoalTrailHooks::LaunchIcon = {};
+    GoalTrailHooks::GoalPosition = {};
   }
   std::string MovesText() const { return hud.Moves->CurrentMovesLeftHolder()->Text()->Text(); }
 

@@ -199,6 +199,7 @@ TEST_F(UIGoalsTest, TrailsColourThemselvesAndTheirChildren) {
   EXPECT_EQ(shipped->GetComponent<MeshRenderer>()->GetMaterial()->GetColor(), coin.GoalTrailColor());
   GoalTrailHooks::ColorTrail = {};
   GoalTrailHooks::LaunchIcon = {};
+  GoalTrailHooks::GoalPosition = {};
 
   GameObject& iconGo = frames.world.Create("icon");
   auto& image = iconGo.AddComponent<Image>();

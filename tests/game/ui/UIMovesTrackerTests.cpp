@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "tests/game/ui/FrameStepper.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
 

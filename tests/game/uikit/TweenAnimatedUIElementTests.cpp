@@ -3,10 +3,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/ui/FadeAnimation.hpp"
-#include "game/ui/ScaleAnimation.hpp"
-#include "game/ui/TranslateAnimation.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/FadeAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
+#include "game/uikit/TranslateAnimation.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 #include "tests/game/ui/FrameStepper.hpp"
 
 using namespace mf;
