@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/time/Life.hpp"
 #include "engine/time/Cancellation.hpp"
+#include "engine/time/Life.hpp"
 
 namespace mf {
 

@@ -8,8 +8,8 @@
 #include "engine/time/Clock.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
-#include "game/field/FieldSlot.hpp"
 #include "game/field/FieldGoals.hpp"
+#include "game/field/FieldSlot.hpp"
 
 namespace mf {
 

@@ -10,10 +10,10 @@
 #include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/field/FieldGoals.hpp"
 
 namespace mf {
 

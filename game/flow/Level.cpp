@@ -7,8 +7,8 @@
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/MovesTracker.hpp"
 #include "game/flow/GoalsView.hpp"
+#include "game/flow/MovesTracker.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {

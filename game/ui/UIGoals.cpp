@@ -11,10 +11,10 @@
 #include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
-#include "game/uikit/UIManager.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
@@ -39,8 +40,7 @@ protected:
   }
   void TearDown() override {
     // Pending waits and tweens end before the objects they belong to go.
-    Scheduler::Get().Clear();
-    TweenManager::Get().Clear();
+    EngineContext::Reset();
     world.reset();
     Level::Calls = {};
     PreferenceStore::SetInstance(nullptr);

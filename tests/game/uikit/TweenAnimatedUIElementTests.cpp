@@ -7,7 +7,7 @@
 #include "game/uikit/ScaleAnimation.hpp"
 #include "game/uikit/TranslateAnimation.hpp"
 #include "game/uikit/TweenAnimatedUIElement.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -38,7 +38,7 @@ protected:
   }
   bool Active() const { return element->Owner().ActiveSelf(); }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   World& world = frames.world;
   CanvasGroup* group = nullptr;
   FadeAnimation* fadeIn = nullptr;
@@ -137,7 +137,7 @@ TEST_F(AnimatedElementTest, InstantHideLeavesRunningTweensRunning) {
 }
 
 TEST(FadeAnimation, InitialAlphaAppliesAtSetUpAndOnEveryPlay) {
-  test::FrameStepper frames;
+  test::Frames frames;
   GameObject& go = frames.world.Create("fade");
   go.SetActive(false);
   auto& group = go.AddComponent<CanvasGroup>();
@@ -162,7 +162,7 @@ TEST(FadeAnimation, InitialAlphaAppliesAtSetUpAndOnEveryPlay) {
 }
 
 TEST(ScaleAnimation, PopsFromNinetyPercentWithFromAndShrinksWithout) {
-  test::FrameStepper frames;
+  test::Frames frames;
   GameObject& go = frames.world.Create("scale");
   go.GetTransform().SetLocalScale(glm::vec3(2.f));
   auto& pop = go.AddComponent<ScaleAnimation>();
@@ -181,7 +181,7 @@ TEST(ScaleAnimation, PopsFromNinetyPercentWithFromAndShrinksWithout) {
 }
 
 TEST(TranslateAnimation, SlidesInFromTheOffsetWithFromAndOutToItWithout) {
-  test::FrameStepper frames;
+  test::Frames frames;
   GameObject& go = frames.world.Create("slide");
   go.SetActive(false);
   auto& rect = RectTransform::Of(go);
