@@ -32,7 +32,7 @@
 #include "game/scenes/EngineSetup.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 using namespace mf;
 

@@ -1,4 +1,4 @@
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 #include "engine/core/GameObject.hpp"
 

@@ -1,4 +1,4 @@
-#include "game/ui/TranslateAnimation.hpp"
+#include "game/uikit/TranslateAnimation.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/ObjectRef.hpp"

@@ -1,4 +1,4 @@
-#include "game/audio/SoundProfile.hpp"
+#include "game/content/SoundProfile.hpp"
 
 #include <fmt/format.h>
 

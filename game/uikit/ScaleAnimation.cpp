@@ -1,4 +1,4 @@
-#include "game/ui/ScaleAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"

@@ -3,11 +3,11 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/ui/FadeAnimation.hpp"
-#include "game/ui/ScaleAnimation.hpp"
-#include "game/ui/TranslateAnimation.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "game/uikit/FadeAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
+#include "game/uikit/TranslateAnimation.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -38,7 +38,7 @@ protected:
   }
   bool Active() const { return element->Owner().ActiveSelf(); }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   World& world = frames.world;
   CanvasGroup* group = nullptr;
   FadeAnimation* fadeIn = nullptr;
@@ -137,7 +137,7 @@ TEST_F(AnimatedElementTest, InstantHideLeavesRunningTweensRunning) {
 }
 
 TEST(FadeAnimation, InitialAlphaAppliesAtSetUpAndOnEveryPlay) {
-  test::FrameStepper frames;
+  test::Frames frames;
   GameObject& go = frames.world.Create("fade");
   go.SetActive(false);
   auto& group = go.AddComponent<CanvasGroup>();
@@ -162,7 +162,7 @@ TEST(FadeAnimation, InitialAlphaAppliesAtSetUpAndOnEveryPlay) {
 }
 
 TEST(ScaleAnimation, PopsFromNinetyPercentWithFromAndShrinksWithout) {
-  test::FrameStepper frames;
+  test::Frames frames;
   GameObject& go = frames.world.Create("scale");
   go.GetTransform().SetLocalScale(glm::vec3(2.f));
   auto& pop = go.AddComponent<ScaleAnimation>();
@@ -181,7 +181,7 @@ TEST(ScaleAnimation, PopsFromNinetyPercentWithFromAndShrinksWithout) {
 }
 
 TEST(TranslateAnimation, SlidesInFromTheOffsetWithFromAndOutToItWithout) {
-  test::FrameStepper frames;
+  test::Frames frames;
   GameObject& go = frames.world.Create("slide");
   go.SetActive(false);
   auto& rect = RectTransform::Of(go);

@@ -1,4 +1,4 @@
-#include "game/field/LevelBuilder.hpp"
+#include "game/flow/LevelBuilder.hpp"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "engine/core/ObjectRef.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "engine/tween/Tween.hpp"
-#include "game/ui/TweenAnimationBase.hpp"
-#include "game/ui/UIElement.hpp"
+#include "game/uikit/TweenAnimationBase.hpp"
+#include "game/uikit/UIElement.hpp"
 
 namespace mf {
 

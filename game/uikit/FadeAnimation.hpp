@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/TweenAnimationBase.hpp"
+#include "game/uikit/TweenAnimationBase.hpp"
 
 namespace mf {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/UIState.hpp"
+#include "game/uikit/UIState.hpp"
 
 namespace mf {
 

@@ -1,4 +1,4 @@
-#include "game/ui/FadeAnimation.hpp"
+#include "game/uikit/FadeAnimation.hpp"
 
 #include "engine/core/GameObject.hpp"
 #include "engine/tween/Tweens.hpp"

@@ -1,4 +1,4 @@
-#include "game/ui/TweenAnimationBase.hpp"
+#include "game/uikit/TweenAnimationBase.hpp"
 
 #include "engine/core/GameObject.hpp"
 

@@ -6,9 +6,9 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/UIElement.hpp"
-#include "game/ui/UIState.hpp"
-#include "game/ui/UIStateViewData.hpp"
+#include "game/uikit/UIElement.hpp"
+#include "game/uikit/UIState.hpp"
+#include "game/uikit/UIStateViewData.hpp"
 
 namespace mf {
 

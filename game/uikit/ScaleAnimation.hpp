@@ -1,7 +1,7 @@
 #pragma once
 #include <glm/glm.hpp>
 
-#include "game/ui/TweenAnimationBase.hpp"
+#include "game/uikit/TweenAnimationBase.hpp"
 
 namespace mf {
 

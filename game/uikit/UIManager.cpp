@@ -1,4 +1,4 @@
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "game/ui/UIElement.hpp"
+#include "game/uikit/UIElement.hpp"
 
 #include "engine/core/GameObject.hpp"
 
