@@ -143,6 +143,8 @@ void Renderer::EnsureTargets(int width, int height) {
 
 namespace {
 
+constexpr int PrebakeGlyphsPerFrame = 2;
+
 void ApplyBlend(BlendMode mode) {
   if (mode == BlendMode::Opaque) {
     glDisable(GL_BLEND);
@@ -183,6 +185,10 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   GlDevice& device = *_device;
   _target = targetFramebuffer;
   device.Purge();
+  // World text's glyphs are baked ahead from the second frame on, a couple per frame, while
+  // the opening curtain is up: a new number later on needs no bake and no atlas upload.
+  if (_rendered)
+    if (Font* font = Font::Default().get(); font->PrebakePending()) font->PrebakeStep(PrebakeGlyphsPerFrame);
   f.World.Clear();
 
   f.Cameras.clear();
