@@ -10,6 +10,7 @@
 #include "engine/platform/CommandLine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Resources.hpp"
+#include "engine/platform/Trace.hpp"
 #include "game/sim/SimRunner.hpp"
 
 using namespace mf;
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   line.Unsigned("--seed", "N", "seed of the random generator", seed);
   line.Flag("--timing", "turns_per_second on the machine's clock (output then differs between runs)", timing);
   line.String("--content", "DIR", "content folder (default: the game's assets)", content);
+  Trace::AddOptions(line);
 
   auto usage = [&](const std::string& problem) {
     std::fprintf(stderr, "mintfall-sim: %s (%s)\n", problem.c_str(), line.UsageLine().c_str());
@@ -52,7 +54,10 @@ int main(int argc, char** argv) {
     Resources::SetRoot(content);
   }
   if (rulesOnly && !scenario.empty()) return usage("--rules-only plays games of a --level, not a scenario");
+  if (std::string problem = Trace::OpenRequested(); !problem.empty()) return usage(problem);
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
-  if (rulesOnly) return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
+  if (rulesOnly)
+    return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr,
+                                    timing);
   return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
 }
