@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -22,12 +23,14 @@
 #include "game/field/FieldPicture.hpp"
 #include "game/field/GridCoords.hpp"
 #include "game/field/OrderedCoordsMap.hpp"
+#include "game/rules/FieldState.hpp"
 
 namespace mf {
 
 class Camera;
 class Coin;
 class CoinData;
+class FieldRules;
 class FieldSlot;
 class Level;
 class MovesTracker;
@@ -140,6 +143,13 @@ public:
   bool ApplyPicture(const FieldPicture& picture, const KindLookup& kinds);
   FieldPicture Picture(const KindNaming& names) const;
 
+  // [SECTION] The rules' view of the field
+  // The field as the rules see it now: slots and healths, stacks in the order they were
+  // made, counts, bans, the level's goals as the goals panel shows them, and the moves.
+  // The rules decide on it; the field plays what they decided.
+  FieldState RulesState() const;
+  const FieldRules& Rules() const;
+
   // [SECTION] Spawning and appearance
   void Spawn();
   void GridAppear(std::function<void()> onComplete);
@@ -207,6 +217,11 @@ private:
   // goal trails: everything a move waits for before it ends.
   Task SettleField();
   void FinishMove();
+  // Takes over what a rules step changed beyond the stacks and slots: obstacle counts,
+  // used spawn configurations, unique-coin bans, doomed coins.
+  void AdoptRulesCounts(const FieldState& state);
+  // A coin object of `kind` pushed on the stack at coords, without counting it (the rules did).
+  Coin* PlaceCoinObject(GridCoords coords, const CoinData* kind);
   void FillSlot(GridCoords coords, bool allowObstacleSpawn);
   // Which of the slots to fill may receive unique coins (random order, capped).
   std::vector<bool> ChooseObstacleSlots(size_t count) const;
@@ -257,6 +272,8 @@ private:
   glm::vec2 _startPosition{0.f};
   int _lastReshuffleAttempts = 0;
   bool _lastReshuffleFallback = false;
+
+  mutable std::shared_ptr<const FieldRules> _rules;  // built on first use, rebuilt for unknown kinds
 
   CancellationSource _tokenSource;
   CancellationToken _cancellationToken;

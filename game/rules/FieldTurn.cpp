@@ -95,7 +95,7 @@ void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t ta
   // Asked at the middle of the flip, before the damage's trails have landed.
   if (evolved != NoKind)
     if (const int goal = state.WillCompleteEvolutionGoal(evolved); goal >= 0)
-      state.SendGoalTrail(GoalType::Evolution, evolved, goal, false, result);
+      state.SendGoalTrail(GoalType::Evolution, evolved, goal, false, c, result);
 }
 
 }  // namespace mf

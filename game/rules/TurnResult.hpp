@@ -23,12 +23,13 @@ enum class TurnStepKind : uint8_t {
   BarrelBurst,            // At
   ShardThrown,            // At: a shard of Kind landed on top
   Fell,                   // a whole stack fell From -> At
+  Refilled,               // At: an empty slot is filled (Spawned steps follow; a spawn configuration may give none)
   Spawned,                // At: a coin of Kind was pushed on the stack
   Escaped,                // At: the escapable Kind on top left the field
   PassEnded,              // one refill pass is complete; Amount 1 when another pass follows
   Reshuffled,             // the stack that stood on From now stands on At
   ReshuffleFallback,      // no arrangement made a move; Spawned steps follow
-  GoalTrailSent,          // a trail for goal number Goal left; Coin: the goal's kind, if any
+  GoalTrailSent,          // a trail for goal number Goal left At; Coin: the goal's kind, if any
   GoalAdvanced,           // a trail landed: Amount is the new progress of goal number Goal
   Won,
   Lost,

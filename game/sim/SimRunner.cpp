@@ -32,7 +32,7 @@
 #include "game/content/UniqueCoinsCollection.hpp"
 #include "game/rules/FieldSpawning.hpp"
 #include "game/rules/FieldTurn.hpp"
-#include "game/sim/GameRandom.hpp"
+#include "game/field/GameRandom.hpp"
 #include "game/sim/LevelSession.hpp"
 #include "game/sim/LookaheadBot.hpp"
 #include "game/sim/RulesBots.hpp"
@@ -256,8 +256,6 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
     return 2;
   }
   const bool lookahead = bot == "lookahead";
-  // The planner sees the presented field through a snapshot on the rules' setup.
-  const RulesLevel rules = RulesLevel::FromLevel(level, BarrelShard());
   OpenLoop();
   const auto wallStart = std::chrono::steady_clock::now();
   int wins = 0;
@@ -289,7 +287,8 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
         }
         std::optional<std::pair<int, int>> choice;
         if (lookahead) {
-          if (auto c = planner.Choose(rules.Snapshot(session.Field(), session.GetLevel(), session.Tracker())))
+          // The planner sees the presented field through the rules' view of it.
+          if (auto c = planner.Choose(session.Field().RulesState()))
             choice = std::make_pair(c->x, c->y);
         } else {
           choice = bot == "greedy" ? GreedyChoice(session) : RandomChoice(session);
