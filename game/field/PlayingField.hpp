@@ -23,6 +23,7 @@
 #include "game/field/FieldPicture.hpp"
 #include "game/field/GridCoords.hpp"
 #include "game/field/OrderedCoordsMap.hpp"
+#include "game/rules/FieldSettling.hpp"
 #include "game/rules/FieldState.hpp"
 
 namespace mf {
@@ -191,7 +192,7 @@ public:
   double NextInactivityJumpTime() const { return _nextInactivityJumpTime; }
   double NextSparkTime() const { return _nextSparkTime; }
   // Attempts a reshuffle makes before it falls back to rebuilding stacks (see Reshuffle).
-  static constexpr int MaxReshuffleAttempts = 100;
+  static constexpr int MaxReshuffleAttempts = FieldSettling::MaxReshuffleAttempts;
   // How the last reshuffle ended: attempts used, and whether the fallback ran.
   int LastReshuffleAttempts() const { return _lastReshuffleAttempts; }
   bool LastReshuffleUsedFallback() const { return _lastReshuffleFallback; }
@@ -239,8 +240,6 @@ private:
   Sequence StartGoalTrail(const LevelGoal* goal, glm::vec3 start, FieldSlot* parentSlot, std::function<void()> arrival);
   glm::vec2 GoalScreenPosition(const LevelGoal& goal) const;
   Camera* ActiveCamera() const;
-  std::vector<GridCoords> ReshuffleCoordinates() const;
-  void ReshuffleFallback(std::vector<GridCoords>& shown);
   // Drop-in of one stack from above the top row of its column down to its own slot.
   void InsertDropIn(Sequence& sequence, GridCoords coords, float start, float timePerRow);
 

@@ -99,10 +99,12 @@ void PlayingField::AdoptRulesCounts(const FieldState& state) {
       const int32_t used = state.UsedSpawnConfigs[static_cast<size_t>(setup.Index({x, y}))];
       if (used != UsedSpawnConfigs({x, y})) _coordsToUsedSpawnConfigs[{x, y}] = used;
     }
+  _bannedForSpawnUniqueCoinDatas.clear();
+  _uniqueCoinDatasPresentInGoals.clear();
   for (size_t k = 0; k < state.BannedUniqueKinds.size(); ++k) {
     const CoinData* data = rules.DataOf(static_cast<KindId>(k));
     if (state.BannedUniqueKinds[k]) _bannedForSpawnUniqueCoinDatas.insert(data);
-    if (!state.UniqueKindsInGoals[k]) _uniqueCoinDatasPresentInGoals.erase(data);
+    if (state.UniqueKindsInGoals[k]) _uniqueCoinDatasPresentInGoals.insert(data);
   }
   _willDestroyCoins = state.WillDestroyCoins;
 }

@@ -11,9 +11,12 @@
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldPieces.hpp"
+#include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/GameRandom.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
+#include "game/rules/FieldSpawning.hpp"
 
 namespace mf {
 
@@ -26,56 +29,55 @@ void PlayingField::Spawn() {
   _obstaclesToAmountOnField.clear();
   if (!_level) _level = Level::Current();
   if (!_level) _level = Owner().GetComponentInParent<Level>();
+  _rules = nullptr;  // the level's goals and budget may be new
 
-  if (Level* level = GetLevel())
-    for (const CoinsWithProbability& entry : _design.UniqueCoins)
-      if (entry.Data && level->HasGoalForUniqueCoin(entry.Data)) _uniqueCoinDatasPresentInGoals.insert(entry.Data);
-
-  std::vector<GridCoords> toFill;
-  for (int x = 0; x < _design.Columns; ++x) {
+  for (int x = 0; x < _design.Columns; ++x)
     for (int y = 0; y < _design.Rows; ++y) {
-      const GridCoords c{x, y};
-      Cell& cell = _design.At(x, y);
-      FieldSlot* slot = cell.Slot.Get();
+      FieldSlot* slot = _design.At(x, y).Slot.Get();
       if (!slot) continue;
-      slot->Initialize(c);
-      _coordsToSlots[c] = slot;
+      slot->Initialize({x, y});
+      _coordsToSlots[{x, y}] = slot;
       slot->Hide();
-      if (slot->IsVoid()) continue;
-      if (slot->CoveredInIce()) {
-        ++_obstaclesToAmountOnField[ObstacleType::Ice];
-      } else if (slot->Locked()) {
-        ++_obstaclesToAmountOnField[ObstacleType::Lock];
-      } else if (slot->HasBarrel()) {
-        ++_obstaclesToAmountOnField[ObstacleType::Barrel];
-      } else if (cell.HasUniqueCoin && cell.UniqueCoinData) {
-        Coin* coin = slot->Owner().GetComponentInChildren<Coin>(true);
-        if (!coin) coin = FieldPieces::CreateCoin(slot->Owner(), cell.UniqueCoinData);
-        coin->Initialize(cell.UniqueCoinData);
-        coin->Hide();
-        CoinStack& stack = StackOf(c);
-        stack.clear();
-        stack.push_back(coin);
-        coin->GetTransform().SetLocalPosition({0.f, _design.CoinYOffset, 0.f});
-        ++_obstaclesToAmountOnField[cell.UniqueCoinData->ObstacleType()];
-      } else {
-        toFill.push_back(c);
-      }
+    }
+
+  // The rules fill the field; the field makes the coin pieces, hidden until it appears.
+  FieldState state = RulesState();
+  state.StackOrder.clear();
+  for (PieceStack& stack : state.Stacks) stack.clear();
+  for (SlotState& slot : state.Slots) slot.HasStack = false;
+  GameRandom random;
+  TurnResult result;
+  FieldSpawning::SpawnOnto(state, random, &result);
+  const FieldRules& rules = Rules();
+  std::vector<GridCoords> filled;
+  for (const TurnStep& step : result.Steps) {
+    if (step.Kind == TurnStepKind::Refilled) {
+      StackOf(step.At);
+      filled.push_back(step.At);
+    } else if (step.Kind == TurnStepKind::Spawned && step.Amount == 1) {
+      // A designed unique coin: the piece placed inside the slot object, when there is one.
+      const CoinData* data = rules.DataOf(step.Coin);
+      FieldSlot* slot = SlotAt(step.At);
+      Coin* coin = slot->Owner().GetComponentInChildren<Coin>(true);
+      if (!coin) coin = FieldPieces::CreateCoin(slot->Owner(), data);
+      coin->Initialize(data);
+      coin->Hide();
+      CoinStack& stack = StackOf(step.At);
+      stack.clear();
+      stack.push_back(coin);
+      coin->GetTransform().SetLocalPosition({0.f, _design.CoinYOffset, 0.f});
+    } else if (step.Kind == TurnStepKind::Spawned) {
+      PlaceCoinObject(step.At, rules.DataOf(step.Coin));
     }
   }
-
-  const std::vector<bool> allowObstacles = ChooseObstacleSlots(toFill.size());
-  for (size_t i = 0; i < toFill.size(); ++i) {
-    FillSlot(toFill[i], allowObstacles[i]);
-    const CoinStack& stack = *_coordsToCoins.Find(toFill[i]);
+  AdoptRulesCounts(state);
+  for (GridCoords c : filled) {
+    const CoinStack& stack = *_coordsToCoins.Find(c);
     for (auto& coin : stack)
       if (Coin* piece = coin.Get()) piece->Hide();
-    if (FieldSlot* slot = SlotAt(toFill[i])) slot->UpdateWithNewContent(static_cast<int>(stack.size()));
+    if (FieldSlot* slot = SlotAt(c)) slot->UpdateWithNewContent(static_cast<int>(stack.size()));
   }
-
-  _lowestReachableRowIndex = _design.Rows;
-  for (auto& [c, stack] : _coordsToCoins) _lowestReachableRowIndex = std::min(_lowestReachableRowIndex, c.y);
-  if (_coordsToCoins.Empty()) _lowestReachableRowIndex = 0;
+  _lowestReachableRowIndex = state.LowestReachableRowIndex;
 }
 
 int PlayingField::ObstaclesPresent() const {
