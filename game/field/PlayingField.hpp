@@ -235,8 +235,6 @@ private:
   void SearchFrom(std::vector<GridCoords>& found, VisitedSet& visited, GridCoords coords, int32_t denomination) const;
   void HandleIdleJump();
   double Now() const;
-  const CoinData* BarrelShardCoin() const;
-  Coin* TrySpawningBarrelShards(const NeighbourEntry& entry);
   Sequence StartGoalTrail(const LevelGoal* goal, glm::vec3 start, FieldSlot* parentSlot, std::function<void()> arrival);
   glm::vec2 GoalScreenPosition(const LevelGoal& goal) const;
   Camera* ActiveCamera() const;
