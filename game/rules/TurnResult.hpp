@@ -14,6 +14,7 @@ enum class TurnStepKind : uint8_t {
   NoMatch,                // the tapped stack found nothing to merge with; no move spent
   MoveSpent,              // Amount: moves left afterwards (unchanged when moves are not counted)
   Pull,                   // one coin of Kind from From onto At
+  Gathered,               // At: Amount matching coins now on top of the tapped stack (after the pull)
   MergeWithoutEvolution,  // At: too few coins gathered to evolve
   Consumed,               // At: Amount coins of Kind eaten by the evolution
   Evolved,                // At: a coin of Kind (Amount: the kind it evolved from) now tops the stack
