@@ -154,10 +154,8 @@ public:
   // [SECTION] Spawning and appearance
   void Spawn();
   void GridAppear(std::function<void()> onComplete);
-  bool TrySpawnCoinFromConfigs(GridCoords coords);
   void TrySpawnSingleCoin(GridCoords coords, int totalCoinsToSpawn, bool allowObstacleSpawn);
   Coin* SpawnSingleCoin(GridCoords coords, const CoinData* coinData);
-  void UpdateBannedUniqueCoins();
   void UpdateObstacles(ObstacleType type, bool add);
   void RecalculateObstacles();
   int ObstaclesPresent() const;
@@ -223,16 +221,8 @@ private:
   void AdoptRulesCounts(const FieldState& state);
   // A coin object of `kind` pushed on the stack at coords, without counting it (the rules did).
   Coin* PlaceCoinObject(GridCoords coords, const CoinData* kind);
-  void FillSlot(GridCoords coords, bool allowObstacleSpawn);
-  // Which of the slots to fill may receive unique coins (random order, capped).
-  std::vector<bool> ChooseObstacleSlots(size_t count) const;
-  bool TrySpawnEscapable(GridCoords coords, const CoinStack& stack, bool allowObstacleSpawn);
-  bool TrySpawnBreakable(GridCoords coords, const CoinStack& stack, int totalCoinsToSpawn, bool allowObstacleSpawn);
-  bool UniqueGoalLeft(const CoinData* kind) const;
   CoinStack& StackOf(GridCoords coords) { return _coordsToCoins[coords]; }
   bool IsOpen(GridCoords coords) const;
-  bool CanJoinSearch(GridCoords coords, int32_t denomination) const;
-  void SearchFrom(std::vector<GridCoords>& found, VisitedSet& visited, GridCoords coords, int32_t denomination) const;
   void HandleIdleJump();
   double Now() const;
   Sequence StartGoalTrail(const LevelGoal* goal, glm::vec3 start, FieldSlot* parentSlot, std::function<void()> arrival);

@@ -18,20 +18,13 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/rules/FieldQueries.hpp"
 #include "game/rules/FieldSettling.hpp"
 
 namespace mf {
 
 bool PlayingField::HasMovableCoin(GridCoords coords) const {
-  if (!_neighbours.Contains(coords) || !IsOpen(coords)) return false;
-  const CoinStack* stack = StackAt(coords);
-  if (!stack || stack->empty()) return false;
-  if (stack->size() == 1) {
-    // A breakable coin alone on its slot never falls.
-    const Coin* only = stack->front().Get();
-    if (only && only->Data() && only->Data()->Type() == CoinType::Breakable) return false;
-  }
-  return true;
+  return FieldQueries::HasMovableCoin(RulesState(), coords);
 }
 
 

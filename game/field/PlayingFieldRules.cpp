@@ -15,9 +15,34 @@
 
 namespace mf {
 
+namespace {
+
+bool SameGoals(const FieldSetup& setup, const std::vector<LevelGoal>& goals) {
+  if (setup.Goals.size() != goals.size()) return false;
+  for (size_t g = 0; g < goals.size(); ++g) {
+    const GoalSetup& have = setup.Goals[g];
+    const LevelGoal& want = goals[g];
+    const CoinData* target = want.Type == GoalType::Evolution               ? want.EvolutionTarget
+                             : want.Type == GoalType::UniqueCoinDestruction ? want.UniqueCoinTarget
+                                                                            : nullptr;
+    if (have.Type != want.Type || have.Amount != want.Amount()) return false;
+    if ((have.Target == NoKind) != (target == nullptr)) return false;
+    if (target && setup.Kinds[static_cast<size_t>(have.Target)].Id != target->Id()) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 const FieldRules& PlayingField::Rules() const {
-  // Every kind on the field must have an id; a picture may place kinds the design never names.
-  bool known = _rules != nullptr;
+  // Every kind on the field must have an id (a picture may place kinds the design never
+  // names), and the goals and budget must be the level's (a test may set them late).
+  const Level* level = GetLevel();
+  static const std::vector<LevelGoal> noGoals;
+  const std::vector<LevelGoal>& goals = level ? level->Goals() : noGoals;
+  bool known = _rules != nullptr && SameGoals(*_rules->Setup(), goals) &&
+               _rules->Setup()->Moves == (level ? level->Moves() : -1) &&
+               _rules->Setup()->MovesUnlimited == (level && level->MovesUnlimited());
   for (auto it = _coordsToCoins.begin(); known && it != _coordsToCoins.end(); ++it)
     for (const ObjectRef<Coin>& coin : it->second)
       if (const Coin* piece = coin.Get(); piece && piece->Data() && _rules->KindOf(piece->Data()) == NoKind) {
@@ -29,10 +54,8 @@ const FieldRules& PlayingField::Rules() const {
     for (const auto& [c, stack] : _coordsToCoins)
       for (const ObjectRef<Coin>& coin : stack)
         if (const Coin* piece = coin.Get(); piece && piece->Data()) extra.push_back(piece->Data());
-    const Level* level = GetLevel();
-    static const std::vector<LevelGoal> noGoals;
     const SettingsFacade* facade = SettingsFacade::Instance();
-    _rules = FieldRules::Build(_design, level ? level->Goals() : noGoals, level ? level->Moves() : -1,
+    _rules = FieldRules::Build(_design, goals, level ? level->Moves() : -1,
                                level && level->MovesUnlimited(),
                                facade ? facade->UniqueCoinsCollection().BarrelShardCoin() : nullptr, extra);
   }

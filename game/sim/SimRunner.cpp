@@ -146,24 +146,16 @@ std::optional<std::pair<int, int>> SimRunner::RandomChoice(LevelSession& session
 }
 
 std::optional<std::pair<int, int>> SimRunner::GreedyChoice(const PlayingField& field) {
-  std::optional<std::pair<int, int>> best;
-  int most = 0;
-  for (int x = 0; x < field.Columns(); ++x)
-    for (int y = 0; y < field.Rows(); ++y) {
-      const int gathered = field.CoinsGatheredByTap({x, y});
-      if (gathered > most) {
-        most = gathered;
-        best = {x, y};
-      }
-    }
-  return best;
+  const std::optional<GridCoords> pick = RulesBots::Greedy(field.RulesState());
+  if (!pick) return std::nullopt;
+  return std::make_pair(pick->x, pick->y);
 }
 
 std::optional<std::pair<int, int>> SimRunner::RandomChoice(const PlayingField& field) {
-  std::vector<GridCoords> clickable = field.GetClickableCoords();
-  if (clickable.empty()) return std::nullopt;
-  const GridCoords pick = clickable[static_cast<size_t>(Random::RandomInt(0, static_cast<int>(clickable.size())))];
-  return std::make_pair(pick.x, pick.y);
+  GameRandom random;
+  const std::optional<GridCoords> pick = RulesBots::Random(field.RulesState(), random);
+  if (!pick) return std::nullopt;
+  return std::make_pair(pick->x, pick->y);
 }
 
 // [SECTION] Scenarios
