@@ -8,17 +8,18 @@
 #include "engine/tween/Tweens.hpp"
 #include "game/common/TransformExtensions.hpp"
 #include "game/content/CoinData.hpp"
+#include "game/content/LevelGoal.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/UniqueCoinsCollection.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldFeedback.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
 #include "game/rules/FieldDamage.hpp"
 
 namespace mf {
@@ -26,7 +27,7 @@ namespace mf {
 namespace {
 
 // The goal a rules step sent its trail for, as the level keeps it (null without a level).
-const LevelGoal* GoalOf(Level* level, const TurnStep& step) {
+const LevelGoal* GoalOf(const FieldGoals* level, const TurnStep& step) {
   if (!level || step.Goal < 0 || static_cast<size_t>(step.Goal) >= level->Goals().size()) return nullptr;
   return &level->Goals()[static_cast<size_t>(step.Goal)];
 }

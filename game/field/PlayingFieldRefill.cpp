@@ -11,13 +11,12 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldFeedback.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/GameRandom.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
-#include "game/flow/MovesTracker.hpp"
 #include "game/rules/FieldQueries.hpp"
 #include "game/rules/FieldSettling.hpp"
 
@@ -193,7 +192,7 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
         }
         const CoinData* kind = p->Data();
         FieldEffects::Spawn(FieldJuice().Vfxs().CrystalDestroyVfx(), p->VfxSpawnPosition(), &s->Owner());
-        Level* level = f->GetLevel();
+        FieldGoals* level = f->GetLevel();
         const LevelGoal* goal = level ? level->WillCompleteUniqueGoal(kind) : nullptr;
         // The goal may have been met or opened since the coin was marked.
         if (doomed && !goal) --f->_willDestroyCoins;
@@ -230,7 +229,7 @@ Task PlayingField::SettleField() {
 
 Task PlayingField::CascadeRefill() {
   co_await SettleField();
-  if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
+  MoveFinishedEvent.Raise();
   _moveActive = false;
   _nextInactivityJumpTime = Now() + FieldJuice().CommonCoinsMovement().InactivityDurationBeforeCoinJump();
 }

@@ -2,16 +2,18 @@
 // counts and the level's goals, and taking back what a rules step counted.
 #include <algorithm>
 
+#include "engine/core/GameObject.hpp"
+
 #include "game/content/CoinData.hpp"
+#include "game/content/LevelGoal.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/UniqueCoinsCollection.hpp"
 #include "game/field/Coin.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
-#include "game/flow/MovesTracker.hpp"
 
 namespace mf {
 
@@ -36,13 +38,11 @@ bool SameGoals(const FieldSetup& setup, const std::vector<LevelGoal>& goals) {
 
 const FieldRules& PlayingField::Rules() const {
   // Every kind on the field must have an id (a picture may place kinds the design never
-  // names), and the goals and budget must be the level's (a test may set them late).
-  const Level* level = GetLevel();
+  // names), and the goals must be the level's (a test may set them late).
+  const FieldGoals* level = GetLevel();
   static const std::vector<LevelGoal> noGoals;
   const std::vector<LevelGoal>& goals = level ? level->Goals() : noGoals;
-  bool known = _rules != nullptr && SameGoals(*_rules->Setup(), goals) &&
-               _rules->Setup()->Moves == (level ? level->Moves() : -1) &&
-               _rules->Setup()->MovesUnlimited == (level && level->MovesUnlimited());
+  bool known = _rules != nullptr && SameGoals(*_rules->Setup(), goals);
   for (auto it = _coordsToCoins.begin(); known && it != _coordsToCoins.end(); ++it)
     for (const ObjectRef<Coin>& coin : it->second)
       if (const Coin* piece = coin.Get(); piece && piece->Data() && _rules->KindOf(piece->Data()) == NoKind) {
@@ -55,8 +55,9 @@ const FieldRules& PlayingField::Rules() const {
       for (const ObjectRef<Coin>& coin : stack)
         if (const Coin* piece = coin.Get(); piece && piece->Data()) extra.push_back(piece->Data());
     const SettingsFacade* facade = SettingsFacade::Instance();
-    _rules = FieldRules::Build(_design, goals, level ? level->Moves() : -1,
-                               level && level->MovesUnlimited(),
+    // The field does not keep the moves budget (the moves tracker does): the view counts
+    // none, and a planner that cares sets MovesLeft from the tracker.
+    _rules = FieldRules::Build(_design, goals, -1, false,
                                facade ? facade->UniqueCoinsCollection().BarrelShardCoin() : nullptr, extra);
   }
   return *_rules;
@@ -96,7 +97,7 @@ FieldState PlayingField::RulesState() const {
     state.Obstacles[static_cast<size_t>(type)] = amount;
   }
   // The goals as the level counts them: a trail in flight has not counted yet.
-  if (const Level* level = GetLevel()) {
+  if (const FieldGoals* level = GetLevel()) {
     const std::vector<LevelGoal>& goals = level->Goals();
     for (size_t g = 0; g < goals.size() && g < state.GoalProgress.size(); ++g) {
       state.GoalProgress[g] = level->GoalProgress(goals[g]);
@@ -104,7 +105,6 @@ FieldState PlayingField::RulesState() const {
     }
     state.Won = level->CompleteWithVictory();
   }
-  if (const MovesTracker* tracker = _movesTracker.Get()) state.MovesLeft = tracker->MovesLeft();
   state.WillDestroyCoins = _willDestroyCoins;
   state.MovesPerformed = _movesPerformed;
   state.LowestReachableRowIndex = _lowestReachableRowIndex;

@@ -10,12 +10,12 @@
 #include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/GameRandom.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
 #include "game/rules/FieldSpawning.hpp"
 
 namespace mf {
@@ -27,8 +27,7 @@ void PlayingField::Spawn() {
   _uniqueCoinDatasPresentInGoals.clear();
   _bannedForSpawnUniqueCoinDatas.clear();
   _obstaclesToAmountOnField.clear();
-  if (!_level) _level = Level::Current();
-  if (!_level) _level = Owner().GetComponentInParent<Level>();
+  if (!_level) SetLevel(Owner().GetComponentInParent<FieldGoals>());
   _rules = nullptr;  // the level's goals and budget may be new
 
   for (int x = 0; x < _design.Columns; ++x)

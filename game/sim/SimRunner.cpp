@@ -23,16 +23,17 @@
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/SettingsFacade.hpp"
+#include "game/content/UniqueCoinsCollection.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/GameRandom.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/scenes/EngineSetup.hpp"
-#include "game/content/UniqueCoinsCollection.hpp"
 #include "game/rules/FieldSpawning.hpp"
 #include "game/rules/FieldTurn.hpp"
-#include "game/field/GameRandom.hpp"
+#include "game/scenes/EngineSetup.hpp"
 #include "game/sim/LevelSession.hpp"
 #include "game/sim/LookaheadBot.hpp"
 #include "game/sim/RulesBots.hpp"
@@ -279,8 +280,11 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
         }
         std::optional<std::pair<int, int>> choice;
         if (lookahead) {
-          // The planner sees the presented field through the rules' view of it.
-          if (auto c = planner.Choose(session.Field().RulesState()))
+          // The planner sees the presented field through the rules' view of it, with the
+          // moves the tracker has left (none counted when the level's moves are unlimited).
+          FieldState view = session.Field().RulesState();
+          view.MovesLeft = session.GetLevel().MovesUnlimited() ? -1 : session.Tracker().MovesLeft();
+          if (auto c = planner.Choose(view))
             choice = std::make_pair(c->x, c->y);
         } else {
           choice = bot == "greedy" ? GreedyChoice(session) : RandomChoice(session);

@@ -48,7 +48,6 @@ TEST(RulesSimTest, TheRulesViewOfTheFieldAnswersAsTheFieldDoes) {
         for (int y = 0; y < field.Rows(); ++y)
           ASSERT_EQ(FieldQueries::CoinsGatheredByTap(state, {x, y}), field.CoinsGatheredByTap({x, y})) << x << "," << y;
       EXPECT_EQ(state.ObstaclesPresent(), field.ObstaclesPresent());
-      EXPECT_EQ(state.MovesLeft, session.Tracker().MovesLeft());
       const auto choice = RulesBots::Greedy(state);
       ASSERT_TRUE(choice);
       EXPECT_EQ(std::make_pair(choice->x, choice->y), *SimRunner::GreedyChoice(session));
