@@ -212,19 +212,18 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
 
   FieldFeedback::PlaySound(*this, firstCoinData->EvolveSoundProfile());
 
-  // Consume every coin of the target denomination on top, also beyond the number needed.
-  int coinsConsumed = 0;
+  // The rules say how many coins the evolution eats; the field plays their consumption.
+  FieldState state = RulesState();
+  const int coinsConsumed = FieldTurn::ConsumeCoins(state, coords, targetDenomination);
   Sequence consumption = Sequence::Create().SetLink(Owner());
   {
     float t = 0.f;
-    int i = 0;
     const AnimationCurve& step = juice.CommonCoinsMovement().CoinsConsumptionTimeByIterationCurve();
     CoinStack& stack = StackOf(coords);
-    while (!stack.empty()) {
+    for (int i = 0; i < coinsConsumed && !stack.empty(); ++i) {
       Coin* coin = stack.back().Get();
-      if (!coin || !coin->Data() || coin->Data()->Denomination() != targetDenomination) break;
       stack.pop_back();
-      ++coinsConsumed;
+      if (!coin) continue;
       ObjectRef<Coin> eaten = coin;
       consumption.InsertCallback(t, [eaten] {
         FieldFeedback::PlayHaptic(HapticKind::Light);
@@ -234,7 +233,6 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
         if (Coin* c = eaten.Get()) c->GetWorld().Destroy(&c->Owner());
       });
       t += step.Evaluate(static_cast<float>(i));
-      ++i;
     }
   }
   co_await Delay(consumption.Duration(), _cancellationToken);

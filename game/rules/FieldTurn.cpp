@@ -89,17 +89,21 @@ void FieldTurn::FinishTurn(FieldState& state, GridCoords c, FieldRandom& random,
   state.MoveFinished(&result);
 }
 
-void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
-                                     TurnResult* result) {
-  const CoinKind& first = state.Kind(firstKind);
+int FieldTurn::ConsumeCoins(FieldState& state, GridCoords c, int32_t targetDenomination) {
   PieceStack& stack = state.EnsureStack(c);
-  if (stack.empty()) return;
-  // Every coin of the denomination on top is consumed, also beyond the number needed.
   int consumed = 0;
   while (!stack.empty() && state.Kind(stack.back().Kind).Denomination == targetDenomination) {
     stack.pop_back();
     ++consumed;
   }
+  return consumed;
+}
+
+void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
+                                     TurnResult* result) {
+  const CoinKind& first = state.Kind(firstKind);
+  if (state.EnsureStack(c).empty()) return;
+  const int consumed = ConsumeCoins(state, c, targetDenomination);
   if (result) result->Add({TurnStepKind::Consumed, c, c, firstKind, consumed});
   const KindId evolved = first.EvolveTo;
   if (evolved != NoKind) {

@@ -23,6 +23,10 @@ public:
   // of `firstKind`'s next kind and damages the surroundings (lock damage: coins consumed x
   // the first kind's denomination). Goal trails are sent, the evolution's last; the caller
   // lands them.
+  // The evolution's first step: pops every coin of `targetDenomination` on top of the stack
+  // at c (also beyond the number needed; a coin of another denomination stops it) and
+  // returns how many.
+  static int ConsumeCoins(FieldState& state, GridCoords c, int32_t targetDenomination);
   static void ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
                                    TurnResult* result);
 };
