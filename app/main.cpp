@@ -29,6 +29,7 @@
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
 #include "game/scenes/EngineSetup.hpp"
+#include "game/scenes/CoinGallery.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
 #include "game/ui/UIManager.hpp"
@@ -63,6 +64,7 @@ struct GameOptions {
   int64_t Wins = 0;      // with Autoplay: quit after this many won levels (0: play on)
   std::vector<std::string> ShotOn;
   StateShots Shots;
+  std::string Gallery;  // --gallery FILE: the review sheet of coins and obstacles
 };
 
 // Checks between the game's options and the engine's; "" when they are consistent.
@@ -72,6 +74,9 @@ std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
   for (const std::string& request : game.ShotOn)
     if (std::string problem = game.Shots.Add(request); !problem.empty()) return "--shot-on: " + problem;
   if (options.Headless && !game.Shots.Empty()) return "--shot-on needs a window; drop --headless";
+  if (!game.Gallery.empty() && options.Headless) return "--gallery draws with a window; drop --headless";
+  if (!game.Gallery.empty() && (!game.LevelFile.empty() || !game.Autoplay.empty()))
+    return "--gallery writes its sheet and quits; drop --level and --autoplay";
   return "";
 }
 
@@ -122,6 +127,15 @@ int Play(const AppOptions& options, GameOptions& game) {
   return status;
 }
 
+int WriteGallery(const std::string& path) {
+  std::string contentError;
+  if (!SettingsFacade::LoadOrError(contentError)) {
+    std::fprintf(stderr, "%s\n", contentError.c_str());
+    return kExitContent;
+  }
+  return CoinGallery::Write(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,6 +152,7 @@ int main(int argc, char** argv) {
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
                   "Finish); repeatable; needs a window",
                   game.ShotOn);
+  line.String("--gallery", "FILE", "write a PNG review sheet of every coin kind and obstacle, then quit", game.Gallery);
   Localization::AddOptions(line);
 
   if (auto parsed = line.Parse(argc, argv); !parsed.Ok) return UsageError(line, parsed.Error);
@@ -162,7 +177,7 @@ int main(int argc, char** argv) {
 
   int status = kExitOk;
   try {
-    status = Play(options, game);
+    status = game.Gallery.empty() ? Play(options, game) : WriteGallery(game.Gallery);
   } catch (const ContentError& e) {
     // Bad shipped data: the one line "file: /json/pointer: what was expected".
     std::fprintf(stderr, "%s\n", e.what());

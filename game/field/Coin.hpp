@@ -111,6 +111,7 @@ private:
   Clips _clips;
   const CoinData* _coinData = nullptr;
   int _currentHealth = 0;
+  float _numberSize = 0.f;  // the face number's size for up to two digits
   int _displayedNumber = 0;
   std::function<void()> _onMiddleFlipAction;
 };

@@ -30,8 +30,8 @@ namespace mf {
 
 namespace {
 
-constexpr float CoinRadius = 0.40f;
-constexpr float CoinThickness = 0.09f;
+constexpr float CoinRadius = CoinLook::CoinRadius;
+constexpr float CoinThickness = CoinLook::CoinThickness;
 constexpr float TileRadius = 0.56f;
 constexpr float TileHeight = 0.12f;
 
@@ -43,7 +43,7 @@ using Keys = std::vector<std::pair<float, glm::vec3>>;
 std::shared_ptr<Mesh> Gem() { return Primitives::Sphere(CoinRadius * 0.7f, 6, 4); }
 
 struct Meshes {
-  std::shared_ptr<Mesh> Coin = Primitives::Coin(CoinRadius, CoinThickness);
+  std::shared_ptr<Mesh> Coin = CoinLook::BodyMesh(CoinOutline::Round);
   std::shared_ptr<Mesh> WoodCoin = Primitives::Cylinder(CoinRadius * 0.98f, CoinThickness, 10);
   std::shared_ptr<Mesh> WoodRing = Primitives::Cylinder(CoinRadius * 0.6f, CoinThickness * 1.08f, 10);
   std::shared_ptr<Mesh> Shard = Primitives::Box({CoinRadius * 1.7f, CoinThickness, CoinRadius * 0.8f});
