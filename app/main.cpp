@@ -24,6 +24,7 @@
 #include "engine/platform/Resources.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/ContentCheck.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/LevelFile.hpp"
@@ -65,7 +66,22 @@ struct GameOptions {
   std::vector<std::string> ShotOn;
   StateShots Shots;
   std::string Gallery;  // --gallery FILE: the review sheet of coins and obstacles
+  // Comfort settings given for this run; saved like a change in the settings window.
+  std::string AnimationSpeed, TapToSkip, ReducedMotion, LargeText;
 };
+
+// The saved comfort settings, with the command line's choices saved over them.
+void ApplyComfortSettings(const GameOptions& game) {
+  PreferenceStore& store = PreferenceStore::Instance();
+  ComfortSettings::Values values = ComfortSettings::Load(store);
+  const ComfortSettings::Values saved = values;
+  if (!game.AnimationSpeed.empty()) values.SpeedPercent = ComfortSettings::SpeedPercentOf(game.AnimationSpeed);
+  if (!game.TapToSkip.empty()) values.TapToSkip = game.TapToSkip == "on";
+  if (!game.ReducedMotion.empty()) values.ReducedMotion = game.ReducedMotion == "on";
+  if (!game.LargeText.empty()) values.LargeText = game.LargeText == "on";
+  if (!(values == saved)) ComfortSettings::Save(store, values);
+  ComfortSettings::Apply(values);
+}
 
 // Checks between the game's options and the engine's; "" when they are consistent.
 std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
@@ -87,6 +103,7 @@ int Play(const AppOptions& options, GameOptions& game) {
   else
     Random::SeedFromClock();
   PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
+  ApplyComfortSettings(game);
 
   // The game cannot run without its settings: report the bad file and stop.
   std::string contentError;
@@ -152,6 +169,12 @@ int main(int argc, char** argv) {
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
                   "Finish); repeatable; needs a window",
                   game.ShotOn);
+  line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
+              game.AnimationSpeed);
+  line.Choice("--tap-to-skip", {"on", "off"}, "a tap ends the win count-up and the screens' pauses (saved)",
+              game.TapToSkip);
+  line.Choice("--reduced-motion", {"on", "off"}, "no shakes and no camera sway (saved)", game.ReducedMotion);
+  line.Choice("--large-text", {"on", "off"}, "every interface text a quarter larger (saved)", game.LargeText);
   line.String("--gallery", "FILE", "write a PNG review sheet of every coin kind and obstacle, then quit", game.Gallery);
   Localization::AddOptions(line);
 

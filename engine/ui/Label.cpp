@@ -13,7 +13,7 @@ namespace mf {
 void Label::SetFontSize(float size) { _fontSize = std::isfinite(size) ? std::max(size, 0.f) : _fontSize; }
 
 int Label::BakeSize(float canvasScale) const {
-  return std::clamp(static_cast<int>(std::lround(_fontSize * canvasScale)), FontAtlas::MinPixelSize,
+  return std::clamp(static_cast<int>(std::lround(DrawnSize() * canvasScale)), FontAtlas::MinPixelSize,
                     FontAtlas::MaxPixelSize);
 }
 
@@ -50,7 +50,8 @@ void Label::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const
 void Label::DrawRun(UIPainter& painter, const UIRect& rect, glm::vec2 offset, const Color& color) const {
   ImFont* font = painter.Font(_font, BakeSize(painter.CanvasScale()));
   if (!font) return;
-  float scale = _fontSize / UIPainter::FontPixelSize(font);  // local units per font pixel
+  const float size = DrawnSize();
+  float scale = size / UIPainter::FontPixelSize(font);  // local units per font pixel
   auto glyph = [&](uint32_t cp) {
     // A tab is drawn as a space; other control characters take no room.
     if (cp == '\t') cp = ' ';
@@ -59,8 +60,8 @@ void Label::DrawRun(UIPainter& painter, const UIRect& rect, glm::vec2 offset, co
   auto advance = [&](uint32_t cp) { return glyph(cp).Advance * scale; };
   auto lines = TextLayout::Break(_text, _wrap ? rect.Size.x : 0.f, advance);
 
-  float lineHeight = _fontSize * _lineSpacing;
-  float total = lineHeight * static_cast<float>(lines.size() - 1) + _fontSize;
+  float lineHeight = size * _lineSpacing;
+  float total = lineHeight * static_cast<float>(lines.size() - 1) + size;
   float fromTop = VerticalFractionFromTop(_alignment);
   float top = rect.Max().y - (rect.Size.y - total) * fromTop + offset.y;
 

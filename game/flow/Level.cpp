@@ -4,6 +4,7 @@
 
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/PlayingField.hpp"
@@ -238,7 +239,8 @@ void Level::Lose() {
   if (PlayingField* field = Field()) field->UpdateControls(true);
   const JuiceSettings* juice = Juice();
   if (Calls.PlaySound) Calls.PlaySound(juice ? juice->LoseScreen().DefeatSound() : nullptr);
-  if (juice && juice->LoseScreen().ShakeEnabled() && Calls.DoLoseShake) Calls.DoLoseShake();
+  if (juice && juice->LoseScreen().ShakeEnabled() && Calls.DoLoseShake && !ComfortSettings::ReducedMotion())
+    Calls.DoLoseShake();
   if (!SmoothTransition()) {
     ShowEndGameScreen(false, true);
     return;

@@ -11,6 +11,7 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/ui/UIManager.hpp"
 #include "tests/game/ui/FrameStepper.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
@@ -226,4 +227,21 @@ TEST_F(LevelTest, EnteringPlaySpawnsTheFieldAndShowsItAfterTheSpawnDelay) {
   EXPECT_FALSE(field->GridAppeared());
   frames.Run(10.f);
   EXPECT_TRUE(field->GridAppeared());
+}
+
+TEST_F(LevelTest, ReducedMotionKeepsTheCameraStillOnALoss) {
+  for (bool reduced : {false, true}) {
+    ComfortSettings::Apply({.ReducedMotion = reduced});
+    int shakes = 0;
+    Level::Calls.DoLoseShake = [&] { ++shakes; };
+    Level& l = MakeLevel({Ice(1)}, 1);
+    ui->ChangeState(UIState::ActionPhase);
+    frames.Frame();
+    l.Lose();
+    EXPECT_EQ(shakes, reduced ? 0 : 1) << "reduced motion " << reduced;
+    frames.world.Destroy(&l.Owner());
+    frames.world.FlushDestroyed();
+  }
+  ComfortSettings::Apply({});
+  Level::Calls.DoLoseShake = {};
 }
