@@ -22,6 +22,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
+#include "engine/platform/Trace.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
 #include "game/common/ComfortSettings.hpp"
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
   line.Choice("--large-text", {"on", "off"}, "every interface text a quarter larger (saved)", game.LargeText);
   line.String("--gallery", "FILE", "write a PNG review sheet of every coin kind and obstacle, then quit", game.Gallery);
   Localization::AddOptions(line);
+  Trace::AddOptions(line);
 
   if (auto parsed = line.Parse(argc, argv); !parsed.Ok) return UsageError(line, parsed.Error);
   if (options.Help) {
@@ -197,6 +199,7 @@ int main(int argc, char** argv) {
   LevelFile::RegisterContentCheck();
   LevelCatalogue::RegisterContentCheck();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
+  if (std::string problem = Trace::OpenRequested(); !problem.empty()) return UsageError(line, problem);
 
   int status = kExitOk;
   try {
