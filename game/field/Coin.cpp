@@ -83,6 +83,7 @@ void Coin::ShowHealth() {
   if (!health) return;
   const bool breakable = _coinData && _coinData->Type() == CoinType::Breakable && _currentHealth > 0;
   health->SetEnabled(breakable);
+  if (GameObject* badge = _parts.HealthBadge.Get()) badge->SetActive(breakable);
   if (breakable) health->SetText(std::to_string(_currentHealth));
 }
 

@@ -29,6 +29,7 @@ public:
     ObjectRef<GameObject> Visual;  // everything drawn: body, label, special visuals
     ObjectRef<TextMesh> Text;
     ObjectRef<TextMesh> HealthText;  // a breakable coin's remaining health
+    ObjectRef<GameObject> HealthBadge;  // what the health text stands on, shown with it
     ObjectRef<ClipPlayer> Animation;
     ObjectRef<GameObject> VfxSpawnLocation;
     std::vector<ObjectRef<GameObject>> VfxSparkSpawnLocations;
