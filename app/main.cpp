@@ -34,7 +34,7 @@
 #include "game/scenes/CoinGallery.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 using namespace mf;
 
@@ -158,6 +158,7 @@ int WriteGallery(const std::string& path) {
 
 int main(int argc, char** argv) {
   Log::SetProgramName("mintfall");
+  MainLoop::CatchStopSignals();
   AppOptions options;
   CommandLine line("mintfall");
   options.Register(line);

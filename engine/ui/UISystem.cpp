@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/InputField.hpp"
@@ -15,6 +16,11 @@ namespace mf {
 
 UISystem& UISystem::Get() {
   static UISystem instance;
+  static const bool joined = [] {
+    EngineContext::AddReset([] { instance.Reset(); });
+    return true;
+  }();
+  (void)joined;
   return instance;
 }
 

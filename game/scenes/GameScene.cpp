@@ -1,4 +1,6 @@
 #include "game/scenes/GameScene.hpp"
+#include "game/scenes/SceneCamera.hpp"
+#include "game/services/Services.hpp"
 
 #include <memory>
 #include <vector>
@@ -37,9 +39,9 @@
 #include "game/ui/UILevelTitle.hpp"
 #include "game/ui/UILevelUnavailable.hpp"
 #include "game/ui/UILoseScreen.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 #include "game/ui/UIWinScreen.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -57,11 +59,6 @@ constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
 // menus lie above both, the curtain above everything.
 constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
-
-void PlaceAt(Camera& camera, const GameObject& mark) {
-  camera.GetTransform().SetPosition(mark.GetTransform().Position());
-  camera.GetTransform().SetRotation(mark.GetTransform().Rotation());
-}
 
 void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
   RectTransform& rect = RectTransform::Of(go);
@@ -168,16 +165,9 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Manager->SetLevelsContainer(built.Catalogue);
   built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
   built.Manager->SetLevelParent(&levels);
-  ObjectRef<Camera> cameraRef = &camera;
-  built.Manager->Calls.InitCamera = [cameraRef](GameObject* location) {
-    if (Camera* c = cameraRef.Get(); c && location) PlaceAt(*c, *location);
-  };
-  built.Manager->Calls.ResetCamera = [cameraRef] {
-    if (Camera* c = cameraRef.Get()) PlaceAtRest(*c);
-  };
-  Level::Calls.AimCamera = [cameraRef](const glm::vec3&, GameObject* destination, GameObject*) {
-    if (Camera* c = cameraRef.Get(); c && destination) PlaceAt(*c, *destination);
-  };
+  auto& rig = camera.Owner().AddComponent<SceneCamera>();
+  rig.SetRest(RestPosition, RestAngles);
+  Services::Camera.Connect(rig, &rig);
   return built;
 }
 

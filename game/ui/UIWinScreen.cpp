@@ -25,8 +25,8 @@
 #include "game/localization/LocalizeTextComponent.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIConfetti.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

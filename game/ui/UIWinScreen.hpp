@@ -8,7 +8,7 @@
 #include "engine/core/ObjectRef.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "game/ui/UIConfetti.hpp"
-#include "game/ui/UIElement.hpp"
+#include "game/uikit/UIElement.hpp"
 
 namespace mf {
 

@@ -11,10 +11,10 @@
 #include "game/common/ComfortSettings.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/WinScreenJuice.hpp"
-#include "game/ui/ScaleAnimation.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 #include "tests/game/progress/GameFixture.hpp"
 
 using namespace mf;
@@ -186,9 +186,7 @@ TEST_P(WinScreenSkipTest, ATapEndsTheCountUpAndBringsTheButtonOnlyWithTapToSkip)
   ASSERT_TRUE(screen->CoinsToCounterSequence().IsActive());
   ASSERT_LT(coins->ShownAmount(), 80);
   Input::InjectPress(10.f, 10.f);
-  Input::NewFrame();
-  frames.Frame();
-  Input::NewFrame();
+  frames.Frame();  // the frame applies the press
   EXPECT_EQ(coins->ShownAmount() == 80, skip) << "every coin counted at once";
   EXPECT_EQ(AliveCoins() == 0, skip);
   EXPECT_EQ(screen->CollectButton()->Owner().ActiveSelf(), skip) << "the button without its delay";
