@@ -37,7 +37,9 @@ void PlayingField::Awake() {
 
 void PlayingField::OnDestroy() { _tokenSource.Cancel(); }
 
-double PlayingField::Now() const { return Time::GameTime(); }
+// The presentation's clock: at the player's animation speed the field's end times and
+// idle timers run as fast as its clips and tweens.
+double PlayingField::Now() const { return Time::PresentationTime(); }
 
 void PlayingField::UpdateAllSlotsColliders(bool isOn) {
   for (auto& [coords, slot] : _coordsToSlots)
