@@ -75,6 +75,7 @@ private:
   bool _targetsSmooth = false;  // the targets were made for smoothing
   unsigned _depthFbo = 0, _depthTexture = 0;
   uint64_t _stamp = 0;
+  uint64_t _variantsChecked = 0;  // global keywords version whose variants are all compiled
   bool _rendered = false;
   bool _direct = false;  // drawing straight into the target this frame
   bool _failed = false;

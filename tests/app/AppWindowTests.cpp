@@ -20,9 +20,9 @@ namespace {
 const bool kDriverLeaksIgnored = setenv("ASAN_OPTIONS", "detect_leaks=0", 0) == 0;
 }  // namespace
 
-TEST(AppWindowTest, ScreenshotOfThePlaceholderScene) {
+TEST(AppWindowTest, ScreenshotOfALevel) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run (make test does)";
-  std::string dir = std::filesystem::temp_directory_path() / "mintfall-app-window";
+  std::string dir = std::filesystem::temp_directory_path() / ("mintfall-app-window-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   std::string shot = dir + "/s.png";
   std::filesystem::remove(shot);
@@ -45,16 +45,16 @@ TEST(AppWindowTest, ScreenshotOfThePlaceholderScene) {
 
 TEST(AppWindowTest, WindowSizeOption) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
-  std::string shot = std::filesystem::temp_directory_path() / "mintfall-app-window-size.png";
+  std::string shot = std::filesystem::temp_directory_path() / ("mintfall-app-window-size-" + std::to_string(getpid()) + ".png");
   Outcome r = RunProgram({{"--frames", "2", "--window", "360x640", "--screenshot", shot, "--save-dir",
-                           std::filesystem::temp_directory_path() / "mintfall-app-window-size"}});
+                           std::filesystem::temp_directory_path() / ("mintfall-app-window-size-" + std::to_string(getpid()))}});
   ASSERT_EQ(r.Status, 0) << r.Err;
   int w = 0, h = 0, channels = 0;
   ASSERT_TRUE(stbi_info(shot.c_str(), &w, &h, &channels));
   EXPECT_EQ(w, 360);
   EXPECT_EQ(h, 640);
   std::filesystem::remove(shot);
-  std::filesystem::remove_all(std::filesystem::temp_directory_path() / "mintfall-app-window-size");
+  std::filesystem::remove_all(std::filesystem::temp_directory_path() / ("mintfall-app-window-size-" + std::to_string(getpid())));
 }
 
 // [SECTION] A window destroyed by another X client
@@ -108,7 +108,7 @@ TEST(AppWindowTest, WindowDestroyedFromOutsideEndsLikeAClose) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
   Xlib x;
   if (!x.Ok()) GTEST_SKIP() << "no libX11 to destroy the window with";
-  std::string dir = std::filesystem::temp_directory_path() / "mintfall-window-lost";
+  std::string dir = std::filesystem::temp_directory_path() / ("mintfall-window-lost-" + std::to_string(getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
 
@@ -170,7 +170,7 @@ double DeltaE(const Lab& a, const Lab& b) { return std::hypot(a.L - b.L, a.A - b
 
 TEST(AppWindowTest, GallerySheetTellsEveryCoinKindApart) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
-  std::string dir = std::filesystem::temp_directory_path() / "mintfall-gallery";
+  std::string dir = std::filesystem::temp_directory_path() / ("mintfall-gallery-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const std::string sheet = dir + "/g.png";
   std::filesystem::remove(sheet);
