@@ -28,6 +28,8 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
+#include "game/presentation/LoadingScreenDesign.hpp"
+#include "game/scenes/BootScene.hpp"
 #include "game/scenes/EngineSetup.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
@@ -68,7 +70,6 @@ struct GameOptions {
 // Checks between the game's options and the engine's; "" when they are consistent.
 std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
   if (game.Wins > 0 && game.Autoplay.empty()) return "--wins counts the autoplay's wins; add --autoplay";
-  if (!game.Autoplay.empty() && !game.LevelFile.empty()) return "--autoplay plays the game's own levels; drop --level";
   for (const std::string& request : game.ShotOn)
     if (std::string problem = game.Shots.Add(request); !problem.empty()) return "--shot-on: " + problem;
   if (options.Headless && !game.Shots.Empty()) return "--shot-on needs a window; drop --headless";
@@ -81,7 +82,8 @@ int Play(const AppOptions& options, GameOptions& game) {
     Random::Seed(*options.Seed);
   else
     Random::SeedFromClock();
-  PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
+  // A level played on its own keeps its progress to itself: the player's save stays as it is.
+  PreferenceStore::SetInstance(levelFile.empty() ? PreferenceStore::Open(options.SaveDir) : PreferenceStore::InMemory());
 
   // The game cannot run without its settings: report the bad file and stop.
   std::string contentError;
@@ -94,14 +96,16 @@ int Play(const AppOptions& options, GameOptions& game) {
   EngineSetup::Install();
   // --level FILE: that level straight away; else the whole game.
   if (levelFile.empty())
-    GameScene::Build(world);
+    BootScene::Build(world);
   else
-    LevelScene::Load(world, levelFile);
+    GameScene::BuildForLevel(world, levelFile);
   GameScene::MeasureStartup(kProcessStart);
 
   ObjectRef<AutoplayBot> bot;
   if (auto strategy = AutoplayBot::ParseStrategy(game.Autoplay)) {
-    bot = &world.Create("Autoplay").AddComponent<AutoplayBot>();
+    GameObject& botObject = world.Create("Autoplay");
+    world.KeepAcrossScenes(botObject);  // it plays on in the game scene the boot scene loads
+    bot = &botObject.AddComponent<AutoplayBot>();
     bot->SetStrategy(*strategy);
     bot->SetWinsToQuit(static_cast<int32_t>(game.Wins));
     bot->SetHold([&game] {
@@ -158,6 +162,7 @@ int main(int argc, char** argv) {
   }
   LevelFile::RegisterContentCheck();
   LevelCatalogue::RegisterContentCheck();
+  LoadingScreenDesign::RegisterContentCheck();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
 
   int status = kExitOk;

@@ -18,6 +18,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/CoinLook.hpp"
+#include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/field/UIShufflingMessage.hpp"
 #include "game/flow/GameManager.hpp"
@@ -27,7 +28,9 @@
 #include "game/flow/MovesTracker.hpp"
 #include "game/flow/PaletteSetter.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "game/presentation/CameraController.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
+#include "game/presentation/SceneTransitionController.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UICoins.hpp"
@@ -57,11 +60,6 @@ constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
 constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
 
-void PlaceAt(Camera& camera, const GameObject& mark) {
-  camera.GetTransform().SetPosition(mark.GetTransform().Position());
-  camera.GetTransform().SetRotation(mark.GetTransform().Rotation());
-}
-
 void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
   RectTransform& rect = RectTransform::Of(go);
   rect.SetAnchors(anchor, anchor);
@@ -77,11 +75,6 @@ std::shared_ptr<Material> GroundMaterial() {
 
 }  // namespace
 
-void GameScene::PlaceAtRest(Camera& camera) {
-  camera.GetTransform().SetPosition(RestPosition);
-  camera.GetTransform().SetEulerAngles(RestAngles);
-}
-
 GameScene::Built GameScene::Build(World& world) {
   return Build(world, LevelCatalogue::Load(ContentDatabase::Instance()));
 }
@@ -91,11 +84,15 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   // Hooks a previous scene of this process left behind must not reach into this one.
   Level::Calls = {};
 
-  // [SECTION] World: camera, light, ground
-  GameObject& cameraObject = world.Create("Main Camera");
-  Camera& camera = cameraObject.AddComponent<Camera>();
+  // [SECTION] World: camera rig, light, ground
+  CameraController& rig = CameraController::Create(world, RestPosition, RestAngles);
+  built.Rig = &rig;
+  rig.FramedField = [] {
+    const Level* level = Level::Current();
+    return CameraController::Framed{level ? level->Field() : nullptr, level ? level->OrthographicCameraSize() : 5.f};
+  };
+  Camera& camera = *rig.GetCamera();
   camera.ClearColor = SkyColor;
-  PlaceAtRest(camera);
   Camera::SetMain(&camera);
   built.MainCamera = &camera;
 
@@ -167,16 +164,43 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Manager->SetLevelsContainer(built.Catalogue);
   built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
   built.Manager->SetLevelParent(&levels);
-  ObjectRef<Camera> cameraRef = &camera;
-  built.Manager->Calls.InitCamera = [cameraRef](GameObject* location) {
-    if (Camera* c = cameraRef.Get(); c && location) PlaceAt(*c, *location);
+  built.Manager->Calls.HideLoadingScreen = [] {
+    if (SceneTransitionController* screen = SceneTransitionController::Instance.Get()) screen->Hide();
   };
-  built.Manager->Calls.ResetCamera = [cameraRef] {
-    if (Camera* c = cameraRef.Get()) PlaceAtRest(*c);
+  ObjectRef<CameraController> rigRef = &rig;
+  built.Manager->Calls.InitCamera = [rigRef](GameObject* location) {
+    if (CameraController* r = rigRef.Get()) r->Init(location);
   };
-  Level::Calls.AimCamera = [cameraRef](const glm::vec3&, GameObject* destination, GameObject*) {
-    if (Camera* c = cameraRef.Get(); c && destination) PlaceAt(*c, *destination);
+  built.Manager->Calls.ResetCamera = [rigRef] {
+    if (CameraController* r = rigRef.Get()) r->Reset();
   };
+  Level::Calls.AimCamera = [rigRef](const glm::vec3& ground, GameObject* destination, GameObject* target) {
+    CameraController* r = rigRef.Get();
+    if (!r) return;
+    r->SetDestination(destination);
+    r->SetGroundInitPosition(ground);
+    r->SetTarget(target);
+    r->FollowTarget();
+  };
+  Level::Calls.DoLoseShake = [rigRef] {
+    if (CameraController* r = rigRef.Get()) r->DoLoseShake();
+  };
+  return built;
+}
+
+GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile) {
+  ContentDatabase& db = ContentDatabase::Instance();
+  LevelCatalogue catalogue = LevelCatalogue::Load(db);
+  catalogue.Tutorials.clear();
+  catalogue.Levels = {std::make_shared<const LevelFile>(LevelFile::Load(levelFile, db))};
+  catalogue.SkipLevelsForLoop = 0;
+  catalogue.TrophyRoadStartValue = 1;
+  Built built = Build(world, catalogue);
+  // After the game manager's first start (the start screen under the closed curtain): play.
+  ObjectRef<GameManager> manager = built.Manager;
+  built.Manager->Invoke("PlayTheLevel", 0.f, [manager] {
+    if (GameManager* m = manager.Get()) m->OnLevelStarted();
+  });
   return built;
 }
 

@@ -18,6 +18,7 @@
 #include "game/field/UIShufflingMessage.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/presentation/CameraController.hpp"
 #include "game/ui/UIManager.hpp"
 
 namespace mf {
@@ -46,10 +47,13 @@ void PlaceAt(Transform& transform, const GameObject& mark) {
 LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interface ui) {
   Built built;
 
-  GameObject& cameraObject = world.Create("Main Camera");
-  cameraObject.GetTransform().SetPosition(file.APCameraLocation.Position);
-  cameraObject.GetTransform().SetEulerAngles(file.APCameraLocation.EulerAngles);
-  Camera& camera = cameraObject.AddComponent<Camera>();
+  // The rig stands still here: the camera rests on the level's action mark, framed to the
+  // screen every frame.
+  CameraController& rig = CameraController::Create(world, glm::vec3(0.f), glm::vec3(0.f));
+  Transform& pivot = *rig.Pivot();
+  pivot.SetPosition(file.APCameraLocation.Position);
+  pivot.SetEulerAngles(file.APCameraLocation.EulerAngles);
+  Camera& camera = *rig.GetCamera();
   camera.Mode = Projection::Orthographic;
   camera.OrthographicSize = file.OrthographicCameraSize;
   camera.ClearColor = SkyColor;
@@ -88,7 +92,11 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
   built.Result = state->Result;
   state->NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = state->Result] { result->Lost = true; });
   ObjectRef<Level> levelRef = level.LevelComponent;
-  ObjectRef<Camera> cameraRef = &camera;
+  ObjectRef<CameraController> rigRef = &rig;
+  rig.FramedField = [levelRef] {
+    const Level* l = levelRef.Get();
+    return CameraController::Framed{l ? l->Field() : nullptr, l ? l->OrthographicCameraSize() : 5.f};
+  };
   Level::Calls = {};
   Level::Calls.CurrentLevel = [levelRef] { return levelRef.Get(); };
   Level::Calls.FinishLevel = [state](bool success, bool) {
@@ -96,8 +104,8 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
     state->Result->Finished = true;
     state->Result->Won = success;
   };
-  Level::Calls.AimCamera = [cameraRef](const glm::vec3&, GameObject* destination, GameObject*) {
-    if (Camera* c = cameraRef.Get(); c && destination) PlaceAt(c->GetTransform(), *destination);
+  Level::Calls.AimCamera = [rigRef](const glm::vec3&, GameObject* destination, GameObject*) {
+    if (CameraController* r = rigRef.Get(); r && destination) PlaceAt(*r->Pivot(), *destination);
   };
 
   // The game manager enters the action phase before the level starts; the level's Start

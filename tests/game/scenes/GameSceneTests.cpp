@@ -11,6 +11,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
+#include "game/flow/MovesTracker.hpp"
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/LevelFile.hpp"
@@ -93,7 +94,8 @@ TEST_F(GameSceneTest, EachStateShowsItsScreens) {
   for (const UIElement* element :
        std::vector<const UIElement*>{scene.Hud.Goals, scene.Hud.Moves, scene.Restart, scene.Title})
     EXPECT_TRUE(Visible(element)) << element->Owner().Name();
-  EXPECT_EQ(TextOf(scene.Title), "Level 1");
+  EXPECT_EQ(TextOf(scene.Title), TextOf(scene.Indicator)) << "title and indicator agree on the number";
+  EXPECT_EQ(TextOf(scene.Title), "Level 4");
   EXPECT_FALSE(Visible(scene.Start));
   EXPECT_FALSE(Visible(scene.Coins));
   EXPECT_TRUE(scene.MainCamera->IsOrthographic());
@@ -203,4 +205,26 @@ TEST_F(GameSceneTest, DamagedSavedIndicesPlayAsTheCatalogueRules) {
     EXPECT_EQ(LevelName(), c.Plays) << c.Saved;
     EXPECT_FALSE(bot.Failed());
   }
+}
+
+// mintfall --level FILE: one level through the game's own screens; the random bot loses it,
+// the lose screen shows and Retry plays the same level again from a full budget.
+TEST_F(GameSceneTest, ALevelPlayedOnItsOwnEndsOnTheLoseScreenAndRetryReplaysIt) {
+  scene = GameScene::BuildForLevel(*world, "assets/levels/Level 4.json");
+  AutoplayBot& bot = Bot();
+  bot.SetStrategy(AutoplayBot::Strategy::Random);
+  bool held = true;
+  bot.SetHold([&] { return held && State() == UIState::Lose; });
+  ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 10.0)) << "play starts at once";
+  EXPECT_EQ(LevelName(), "Level 4");
+  const int32_t budget = MovesTracker::Instance->MovesLeft();
+  ASSERT_TRUE(RunUntil([&] { return State() == UIState::Lose; }, 900.0));
+  EXPECT_TRUE(Visible(scene.LoseScreen));
+  EXPECT_EQ(MovesTracker::Instance->MovesLeft(), 0);
+  RunUntil([] { return false; }, 1.0);
+  held = false;  // the bot presses Retry
+  ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 20.0));
+  EXPECT_EQ(LevelName(), "Level 4");
+  EXPECT_EQ(MovesTracker::Instance->MovesLeft(), budget);
+  EXPECT_EQ(store->GetInt("Level"), 0) << "a loss keeps the index";
 }
