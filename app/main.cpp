@@ -22,6 +22,7 @@
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
+#include "engine/platform/Trace.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
 #include "game/content/ContentCheck.hpp"
@@ -143,6 +144,7 @@ int main(int argc, char** argv) {
                   "Finish); repeatable; needs a window",
                   game.ShotOn);
   Localization::AddOptions(line);
+  Trace::AddOptions(line);
 
   if (auto parsed = line.Parse(argc, argv); !parsed.Ok) return UsageError(line, parsed.Error);
   if (options.Help) {
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
   LevelCatalogue::RegisterContentCheck();
   LoadingScreenDesign::RegisterContentCheck();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
+  if (std::string problem = Trace::OpenRequested(); !problem.empty()) return UsageError(line, problem);
 
   int status = kExitOk;
   try {

@@ -10,6 +10,7 @@
 #include "engine/platform/CommandLine.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Resources.hpp"
+#include "engine/platform/Trace.hpp"
 #include "game/sim/SimRunner.hpp"
 
 using namespace mf;
@@ -30,6 +31,7 @@ int main(int argc, char** argv) {
   line.Unsigned("--seed", "N", "seed of the random generator", seed);
   line.Flag("--timing", "turns_per_second on the machine's clock (output then differs between runs)", timing);
   line.String("--content", "DIR", "content folder (default: the game's assets)", content);
+  Trace::AddOptions(line);
 
   auto usage = [&](const std::string& problem) {
     std::fprintf(stderr, "mintfall-sim: %s (%s)\n", problem.c_str(), line.UsageLine().c_str());
@@ -50,6 +52,7 @@ int main(int argc, char** argv) {
     if (!std::filesystem::is_directory(content, ec)) return usage("--content: '" + content + "' is not a folder");
     Resources::SetRoot(content);
   }
+  if (std::string problem = Trace::OpenRequested(); !problem.empty()) return usage(problem);
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
   return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
 }

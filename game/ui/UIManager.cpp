@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/Trace.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -54,6 +55,7 @@ void UIManager::ChangeState(UIState state) {
     if (UIElement* element = ref.Get()) element->Hide();
 
   _currentState = state;
+  Trace::Event("ui_state", {{"state", UIStateName(state)}});
   EnterStateEvent.Raise(state);
 }
 
