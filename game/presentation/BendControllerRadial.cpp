@@ -4,7 +4,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Shader.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
-#include "game/presentation/WorldTrace.hpp"
+#include "game/ui/UIManager.hpp"
+#include "engine/platform/Trace.hpp"
 
 namespace mf {
 
@@ -22,7 +23,7 @@ void BendControllerRadial::EnableBending(bool value) {
   else
     Shader::DisableKeyword("BEND_ON");
   _published = true;
-  if (changed) WorldTrace::Event(value ? "bending on" : "bending off");
+  if (changed) Trace::Event(value ? "bending on" : "bending off");
 }
 
 void BendControllerRadial::EnablePostSceneLoad() { _enablePending = true; }
@@ -36,6 +37,12 @@ void BendControllerRadial::Start() {
   _horizonWaveFrequencyId = Shader::PropertyToID("_HorizonWaveFrequency");
   if (!m_curveOrigin)
     if (Camera* camera = Camera::Main()) m_curveOrigin = &camera->Owner();
+  // Each entry of the start screen asks for the bend, once the loading screen is gone.
+  if (UIManager* ui = UIManager::Instance.Get())
+    _uiStates = ui->EnterStateEvent.Subscribe([this](UIState state) {
+      if (state == UIState::Start) EnablePostSceneLoad();
+    });
+  if (UIManager* ui = UIManager::Instance.Get(); ui && ui->CurrentState() == UIState::Start) EnablePostSceneLoad();
 }
 
 void BendControllerRadial::Update() {
@@ -72,6 +79,9 @@ void BendControllerRadial::OnDisable() {
   EnableBending(false);
 }
 
-void BendControllerRadial::OnDestroy() { EnableBending(false); }
+void BendControllerRadial::OnDestroy() {
+  _uiStates.Reset();
+  EnableBending(false);
+}
 
 }  // namespace mf

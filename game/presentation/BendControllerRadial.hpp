@@ -2,6 +2,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
 
 namespace mf {
@@ -41,7 +42,8 @@ public:
 protected:
   // When created: takes the slot.
   void Awake() override { Instance = this; }
-  // When first active: the curve origin falls back to the main camera.
+  // When first active: the curve origin falls back to the main camera; listens for the
+  // start screen. Every other object of the scene has awoken.
   void Start() override;
   // Every frame, before rendering: the pending switch-on, then the globals.
   void Update() override;
@@ -66,6 +68,7 @@ private:
       _horizonWaveFrequencyId = 0;
   bool _enablePending = false;
   bool _published = false;
+  Subscription _uiStates;
 };
 
 }  // namespace mf

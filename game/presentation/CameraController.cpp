@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Trace.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "game/content/JuiceSettings.hpp"
@@ -43,10 +44,12 @@ void CameraController::FollowTarget() {
                                   _cameraSettings.RotateTowardsLevelDuration())
                        .SetEase(_cameraSettings.RotateTowardsLevelEase());
   _currentLerp = _cameraSettings.FollowTargetLerp();
+  Trace::Event("camera state", {{"state", "MoveToAP"}});
 }
 
 void CameraController::Reset() {
   _currentState = CameraState::None;
+  Trace::Event("camera state", {{"state", "None"}});
   // A turn still running would swing the camera away from the road's view.
   _rotateTween.Kill();
   if (Transform* pivot = Pivot()) {

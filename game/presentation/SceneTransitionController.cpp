@@ -18,7 +18,7 @@
 #include "game/flow/StaticPrefs.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/LoadingScreenDesign.hpp"
-#include "game/presentation/WorldTrace.hpp"
+#include "engine/platform/Trace.hpp"
 
 namespace mf {
 
@@ -138,7 +138,7 @@ void SceneTransitionController::Hide() {
   Fade(_progressDisappearConfig, [this] {
     if (_isLoadingTransition) {
       StaticPrefs::LoadingComplete = true;
-      WorldTrace::Event("loading complete");
+      Trace::Event("loading complete");
     }
     GetWorld().Destroy(&Owner());
   });

@@ -28,6 +28,7 @@
 #include "game/flow/MovesTracker.hpp"
 #include "game/flow/PaletteSetter.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "game/presentation/BendControllerRadial.hpp"
 #include "game/presentation/CameraController.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
@@ -104,6 +105,16 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   ground.GetTransform().SetPosition({0.f, -GroundDepth, 0.f});
   ground.AddComponent<MeshRenderer>(Primitives::Plane(GroundSize, GroundSize), GroundMaterial());
 
+  // The road map's world curves away like a small planet; levels are played flat.
+  GameObject& bendObject = world.Create("BendController");
+  bendObject.SetActive(false);
+  BendControllerRadial& bend = bendObject.AddComponent<BendControllerRadial>();
+  bend.SetBendOnAtStart(false);
+  bend.SetCurvature(500.f);
+  bend.SetFlatMargin(6.f);
+  bend.SetHorizonWaves(true, 0.35f);
+  bendObject.SetActive(true);
+
   GameObject& levels = world.Create("Levels");
 
   // [SECTION] Progress and catalogue
@@ -164,6 +175,10 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Manager->SetLevelsContainer(built.Catalogue);
   built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
   built.Manager->SetLevelParent(&levels);
+  ObjectRef<BendControllerRadial> bendRef = &bend;
+  built.Manager->Calls.EnableBending = [bendRef](bool on) {
+    if (BendControllerRadial* b = bendRef.Get()) b->EnableBending(on);
+  };
   built.Manager->Calls.HideLoadingScreen = [] {
     if (SceneTransitionController* screen = SceneTransitionController::Instance.Get()) screen->Hide();
   };

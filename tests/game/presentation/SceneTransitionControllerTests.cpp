@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <thread>
 
 #include "engine/anim/AnimationSystem.hpp"
@@ -18,7 +20,7 @@
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/LoadingScreenDesign.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
-#include "game/presentation/WorldTrace.hpp"
+#include "engine/platform/Trace.hpp"
 
 using namespace mf;
 
@@ -30,14 +32,14 @@ protected:
     Time::Reset();
     SceneLoader::Reset();
     StaticPrefs::LoadingComplete = false;
-    WorldTrace::Sink = [this](std::string_view kind, const nlohmann::json&) { events.emplace_back(kind); };
+    ASSERT_EQ(Trace::Open(tracePath), "");
     SceneLoader::Register("Next", {[](SceneLoadContext& c) { c.ReportProgress(1.f); },
                                    [](World& w, SceneLoadContext&) { LevelTransitionController::Create(w); }});
     design = LoadingScreenDesign::Load(ContentDatabase::Instance());
   }
   void TearDown() override {
     SceneLoader::Reset();
-    WorldTrace::Sink = {};
+    Trace::Close();
     StaticPrefs::LoadingComplete = false;
   }
   void Frame() {
@@ -60,7 +62,14 @@ protected:
 
   World world;
   LoadingScreenDesign design;
-  std::vector<std::string> events;
+  const std::string tracePath = ::testing::TempDir() + "/loading-trace.jsonl";
+  // The events the trace holds so far, by kind.
+  std::vector<std::string> Events() const {
+    std::ifstream in(tracePath);
+    std::vector<std::string> kinds;
+    for (std::string line; std::getline(in, line);) kinds.push_back(nlohmann::json::parse(line).value("event", ""));
+    return kinds;
+  }
 };
 
 TEST_F(LoadingScreenTest, ACurtainThatCoversDuringTheFillHidesTheScreenOnceTheBarIsFull) {
@@ -81,7 +90,8 @@ TEST_F(LoadingScreenTest, ACurtainThatCoversDuringTheFillHidesTheScreenOnceTheBa
   Run(0.6f);
   EXPECT_TRUE(Gone());
   EXPECT_TRUE(StaticPrefs::LoadingComplete);
-  EXPECT_EQ(events, (std::vector<std::string>{"loading complete"}));
+  Trace::Close();
+  EXPECT_EQ(Events(), (std::vector<std::string>{"loading complete"}));
 }
 
 TEST_F(LoadingScreenTest, ADirectHideFadesAtOnceAndOnlyTheStartUpScreenRaisesTheFlag) {
