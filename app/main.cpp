@@ -30,6 +30,8 @@
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
 #include "game/presentation/LoadingScreenDesign.hpp"
+#include "game/road/RoadMapDesign.hpp"
+#include "game/road/TrophyRoadDesign.hpp"
 #include "game/scenes/BootScene.hpp"
 #include "game/scenes/EngineSetup.hpp"
 #include "game/scenes/GameScene.hpp"
@@ -165,6 +167,8 @@ int main(int argc, char** argv) {
   LevelFile::RegisterContentCheck();
   LevelCatalogue::RegisterContentCheck();
   LoadingScreenDesign::RegisterContentCheck();
+  RoadMapDesign::RegisterContentCheck();
+  TrophyRoadDesign::RegisterContentCheck();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return UsageError(line, problem);
 

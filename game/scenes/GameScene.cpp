@@ -32,6 +32,12 @@
 #include "game/presentation/CameraController.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
+#include "game/road/RoadController.hpp"
+#include "game/road/RoadMap.hpp"
+#include "game/road/RoadMapDesign.hpp"
+#include "game/road/SplineFollowerController.hpp"
+#include "game/road/TrophyRoadDesign.hpp"
+#include "game/road/UITrophyRoad.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UICoins.hpp"
@@ -117,6 +123,22 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
 
   GameObject& levels = world.Create("Levels");
 
+  // [SECTION] The road map, which moves the rig's root between levels
+  const RoadMapDesign roadDesign = RoadMapDesign::Load(ContentDatabase::Instance());
+  const RoadMap::Built road = RoadMap::Create(
+      world, roadDesign, &rig.Owner().Parent()->GetTransform(),
+      [] {
+        const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+        return progress ? progress->LevelIndex() : 0;
+      },
+      [] {
+        const GameManager* manager = GameManager::Instance.Get();
+        const LevelsContainer* catalogue = manager ? manager->LevelsContainer() : nullptr;
+        return catalogue ? static_cast<int32_t>(catalogue->Tutorials().size()) : 0;
+      });
+  built.Road = road.Road;
+  built.RoadFollower = road.Follower;
+
   // [SECTION] Progress and catalogue
   built.Palette = &world.Create("PaletteSetter").AddComponent<PaletteSetter>();
   built.Catalogue = &world.Create("LevelsContainer").AddComponent<LevelsContainer>();
@@ -146,6 +168,11 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   menus.AddComponent<Canvas>().SetSortOrder(MenuSortOrder);
   built.Start = &StartScreen::Create(menus);
   built.Indicator = &UILevelIndicator::Create(menus);
+  built.TrophyRoad = &UITrophyRoad::Create(menus, TrophyRoadDesign::Load(ContentDatabase::Instance()));
+  built.TrophyRoad->LevelIndex = [] {
+    const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+    return progress ? progress->LevelIndex() : 0;
+  };
   built.NoLevelMessage = &UILevelUnavailable::Create(menus);
   Anchor(built.NoLevelMessage->Owner(), {0.5f, 0.f}, {0.f, 420.f});
   built.Coins = &UICoins::Create(menus);
@@ -163,7 +190,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   // Which element shows in which state, in show order. The goals stay on the lose screen.
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
-      {"Start", UIState::Start, {built.Start, built.Indicator, built.Coins, built.NoLevelMessage}},
+      {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage}},
       {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title}},
       {"Lose", UIState::Lose, {goals, built.LoseScreen}},
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
@@ -175,6 +202,14 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Manager->SetLevelsContainer(built.Catalogue);
   built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
   built.Manager->SetLevelParent(&levels);
+  ObjectRef<RoadController> roadRef = road.Road;
+  ObjectRef<SplineFollowerController> followerRef = road.Follower;
+  built.Manager->Calls.SetRoadMapVisible = [roadRef](bool visible) {
+    if (RoadController* r = roadRef.Get()) r->Owner().SetActive(visible);
+  };
+  built.Manager->Calls.MoveRoad = [followerRef] {
+    if (SplineFollowerController* f = followerRef.Get()) f->Move();
+  };
   ObjectRef<BendControllerRadial> bendRef = &bend;
   built.Manager->Calls.EnableBending = [bendRef](bool on) {
     if (BendControllerRadial* b = bendRef.Get()) b->EnableBending(on);

@@ -9,6 +9,8 @@ namespace mf {
 
 class Camera;
 class CameraController;
+class RoadController;
+class SplineFollowerController;
 class GameManager;
 class GameObject;
 class LevelTransitionController;
@@ -20,6 +22,7 @@ class RestartButton;
 class StartScreen;
 class UICoins;
 class UILevelIndicator;
+class UITrophyRoad;
 class UILevelTitle;
 class UILevelUnavailable;
 class UILoseScreen;
@@ -48,9 +51,12 @@ public:
     UIManager* UI = nullptr;
     Camera* MainCamera = nullptr;
     CameraController* Rig = nullptr;
+    RoadController* Road = nullptr;
+    SplineFollowerController* RoadFollower = nullptr;
     PlayHud::Built Hud;
     StartScreen* Start = nullptr;
     UILevelIndicator* Indicator = nullptr;
+    UITrophyRoad* TrophyRoad = nullptr;
     UILevelUnavailable* NoLevelMessage = nullptr;
     UICoins* Coins = nullptr;
     UILevelTitle* Title = nullptr;
