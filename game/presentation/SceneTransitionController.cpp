@@ -135,6 +135,8 @@ void SceneTransitionController::Update() {
 void SceneTransitionController::Hide() {
   if (_hiding) return;
   _hiding = true;
+  // The fading screen no longer stands between the player and the start screen.
+  if (CanvasGroup* group = _screenCg.Get()) group->SetBlocksRaycasts(false);
   Fade(_progressDisappearConfig, [this] {
     if (_isLoadingTransition) {
       StaticPrefs::LoadingComplete = true;

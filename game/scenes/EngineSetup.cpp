@@ -1,5 +1,7 @@
 #include "game/scenes/EngineSetup.hpp"
 
+#include <random>
+
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/platform/Haptics.hpp"
@@ -20,7 +22,12 @@ void EngineSetup::Install() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  Tweens::SetRandomSource([] { return Random::Value(); });
+  // Shakes are presentation: they draw from a generator of their own, seeded from the game's
+  // seed at the first shake, so they never move the game's draws.
+  Tweens::SetRandomSource([] {
+    static std::mt19937 shakes(static_cast<uint32_t>(Random::CurrentSeed() ^ 0x5bd1e995u));
+    return std::uniform_real_distribution<float>(0.f, 1.f)(shakes);
+  });
   MainLoop::AddHook(FrameStage::TweenUpdate,
                     [](const FrameInfo&) { TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime()); });
   MainLoop::AddHook(FrameStage::Animation, [](const FrameInfo&) { AnimationSystem::Get().Step(Time::DeltaTime()); });

@@ -30,6 +30,7 @@
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/BendControllerRadial.hpp"
 #include "game/presentation/CameraController.hpp"
+#include "game/presentation/Player.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
 #include "game/road/RoadController.hpp"
@@ -231,6 +232,13 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
     r->SetGroundInitPosition(ground);
     r->SetTarget(target);
     r->FollowTarget();
+  };
+  ObjectRef<Player> playerRef = &Player::Create(camera.Owner());
+  Level::Calls.ResetPlayer = [playerRef] {
+    if (Player* p = playerRef.Get()) p->Reset();
+  };
+  Level::Calls.FinishConfetti = [playerRef] {
+    if (Player* p = playerRef.Get()) p->FinishConfetti();
   };
   Level::Calls.DoLoseShake = [rigRef] {
     if (CameraController* r = rigRef.Get()) r->DoLoseShake();
