@@ -36,7 +36,7 @@
 #include "game/scenes/EngineSetup.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 using namespace mf;
 
@@ -133,6 +133,7 @@ int Play(const AppOptions& options, GameOptions& game) {
 
 int main(int argc, char** argv) {
   Log::SetProgramName("mintfall");
+  MainLoop::CatchStopSignals();
   AppOptions options;
   CommandLine line("mintfall");
   options.Register(line);

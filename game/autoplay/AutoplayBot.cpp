@@ -21,8 +21,8 @@
 #include "game/scenes/StartScreen.hpp"
 #include "game/sim/SimRunner.hpp"
 #include "game/ui/UILoseScreen.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIWinScreen.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

@@ -9,7 +9,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/UIState.hpp"
+#include "game/uikit/UIState.hpp"
 
 namespace mf {
 

@@ -9,7 +9,7 @@
 #include "engine/platform/MainLoop.hpp"
 #include "engine/platform/Screenshot.hpp"
 #include "engine/time/Clock.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

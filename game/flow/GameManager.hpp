@@ -6,7 +6,9 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "engine/platform/Haptics.hpp"
+#include "game/flow/LevelHost.hpp"
 #include "game/flow/LevelStartSource.hpp"
+#include "game/services/HapticsService.hpp"
 
 namespace mf {
 
@@ -21,20 +23,13 @@ struct LevelTemplate;
 // copies it into the scene, switches the UI into play and, after a win or a loss, saves
 // the progress, pays the fixed reward and leads to the next level or back to the start
 // screen. It is also where haptics are played and where cheats change the progress.
-class GameManager : public Component {
+class GameManager : public Component, public LevelHost, public HapticsService {
 public:
   static inline ObjectRef<GameManager> Instance;
 
-  // Calls into parts of the game that are built elsewhere. Each may be left empty: the
-  // step is skipped, so the lifecycle also runs headless without them.
+  // Sounds of the screens; an absent hook plays nothing.
   struct Hooks {
-    std::function<void(bool on)> EnableBending;            // world bending EnableBending(on)
-    std::function<void(bool visible)> SetRoadMapVisible;   // the road-map object shown or hidden
-    std::function<void()> MoveRoad;                        // the road follower's Move()
-    std::function<void(GameObject* location)> InitCamera;  // camera rig Init(location)
-    std::function<void()> ResetCamera;                     // camera rig Reset()
-    std::function<void()> HideLoadingScreen;               // start-up loading screen Hide()
-    std::function<void(const SoundProfile*)> PlaySound;    // AudioManager.Play, for the screens
+    std::function<void(const SoundProfile*)> PlaySound;  // AudioManager.Play, for the screens
   };
   Hooks Calls;
 
@@ -47,6 +42,7 @@ public:
   // [SECTION] Accessors
   mf::LevelsContainer* LevelsContainer() const;
   Level* CurLevel() const;
+  Level* CurrentLevel() override { return CurLevel(); }
   int32_t CoinsAddByLevel() const { return _coinsAddByLvl; }
   // Whether the catalogue has a level for the saved level index.
   bool HasLevelToPlay() const;
@@ -58,7 +54,7 @@ public:
   void OnLevelFinished();
   // Saves a win (next index, reward) before any screen shows, then the end screen, or
   // without transition the curtain and the next level.
-  void FinishLevel(bool success, bool withoutTransition);
+  void FinishLevel(bool success, bool withoutTransition) override;
   // Curtain, then the same saved level again.
   void Restart();
   // Cheats: jumps to a level index at once, without the curtain. A negative index is ignored.
@@ -77,6 +73,8 @@ public:
   // [SECTION] Services
   // Plays the preset only while the saved haptics switch is on.
   void PlayHaptic(HapticPreset type);
+  // The field's and the screens' haptics, by kind.
+  void Play(HapticKind kind) override;
   void PlaySound(const SoundProfile* profile) const;
   // Cheats: adds coins and refreshes the coin counter.
   void TopUpWithUIRefresh(int32_t amount);
@@ -86,10 +84,13 @@ public:
   // Raised when a level was asked for but the catalogue has none for the saved index; the
   // start screen is shown instead.
   Event<> NoLevelToPlay;
+  // Raised when coins changed outside a level's end (cheats, a reset of the saves): the
+  // coin counters show the saved balance again. Process-wide, as counters may awake first.
+  static inline Event<> CoinsRefreshed;
 
 protected:
-  // When created: takes the process-wide slot and plugs itself into the level's and the
-  // field's hooks. Must not touch the UI, which may not exist yet.
+  // When created: takes the process-wide slot and connects itself as the levels' host and
+  // the haptics service. Must not touch the UI, which may not exist yet.
   void Awake() override;
   // Before the first frame: initialises the UI and starts the first tutorial level for a
   // new player, else leaves the player on the start screen. Every manager has awoken.

@@ -7,9 +7,10 @@
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/flow/GoalsView.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/services/Services.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -32,16 +33,21 @@ void Level::Awake() {
   GoalsPanel();
 }
 
-UIGoals* Level::GoalsPanel() {
+GoalsView* Level::GoalsPanel() {
   // Looked up again while missing: a level built before the UI registered its elements
   // still reports its progress once they are.
   if (!_uiGoals)
-    if (UIManager* ui = UIManager::Instance.Get()) _uiGoals = ui->TryElementByType<UIGoals>();
-  return _uiGoals.Get();
+    if (UIManager* ui = UIManager::Instance.Get())
+      for (const ObjectRef<UIElement>& element : ui->RegisteredElements())
+        if (dynamic_cast<GoalsView*>(element.Get())) {
+          _uiGoals = element.Get();
+          break;
+        }
+  return dynamic_cast<GoalsView*>(_uiGoals.Get());
 }
 
 void Level::Start() {
-  if (Calls.ResetPlayer) Calls.ResetPlayer();
+  Services::Camera.Get().ResetPlayer();
   if (MovesTracker* tracker = _movesTracker.Get())
     _loseSubscription = tracker->NoMovesLeftEvent.Subscribe([this] { Lose(); });
   if (UIManager* ui = UIManager::Instance.Get()) {
@@ -58,12 +64,19 @@ void Level::Start() {
     _fieldSubscriptions += field->IceDestroyedGoalEvent.Subscribe([this] { ProcessIceDestruction(); });
     _fieldSubscriptions += field->BarrelDestroyedGoalEvent.Subscribe([this] { ProcessBarrelDestruction(); });
     _fieldSubscriptions += field->LockDestroyedGoalEvent.Subscribe([this] { ProcessLockDestruction(); });
+    // The field reports its moves upward; the tracker counts them.
+    _fieldSubscriptions += field->MoveStartedEvent.Subscribe([this] {
+      if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveStarted();
+    });
+    _fieldSubscriptions += field->MoveFinishedEvent.Subscribe([this] {
+      if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
+    });
   }
   if (Camera* camera = Camera::Main()) camera->OrthographicSize = _orthographicCameraSize;
   if (!_tutorialAct.empty()) {
-    if (Calls.InitTutorialAct) Calls.InitTutorialAct(_tutorialAct);
-  } else if (_levelType == mf::LevelType::Tutorial && Calls.InitStagedTutorial) {
-    Calls.InitStagedTutorial();
+    Services::Tutorial.Get().InitAct(_tutorialAct);
+  } else if (_levelType == mf::LevelType::Tutorial) {
+    Services::Tutorial.Get().InitStaged();
   }
 }
 
@@ -83,7 +96,7 @@ void Level::OnUIStateChanged(UIState newState) {
     RaycastHit hit;
     if (Physics::Raycast(GetWorld(), Ray{t.Position(), t.Forward()}, 100.f, &hit)) ground = hit.Point;
     ground.y = 0.f;
-    if (Calls.AimCamera) Calls.AimCamera(ground, mark, _target.Get());
+    Services::Camera.Get().Aim(ground, mark, _target.Get());
   }
 
   PlayingField* field = Field();
@@ -97,9 +110,7 @@ void Level::OnUIStateChanged(UIState newState) {
     if (_tutorialAct.empty()) {
       f->GridAppear({});
     } else {
-      f->GridAppear([this] {
-        if (Calls.LaunchTutorialAct) Calls.LaunchTutorialAct(_tutorialAct);
-      });
+      f->GridAppear([this] { Services::Tutorial.Get().LaunchAct(_tutorialAct); });
     }
   });
 }
@@ -194,7 +205,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
     const int32_t progress = before + 1;
     for (auto& entry : _goalsToCompleteAmount)
       if (entry.first == goal) entry.second = progress;
-    if (UIGoals* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
+    if (GoalsView* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
     if (progress == needed) {
       if (Calls.PlaySound) Calls.PlaySound(juice ? juice->InteractionSounds().MissionCompleteSound() : nullptr);
       std::erase_if(_goalsToCompleteAmount, [&](auto& entry) { return entry.first == goal; });
@@ -205,7 +216,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
 
 // [SECTION] Win and loss
 
-bool Level::SmoothTransition() const { return !Calls.SmoothLevelTransition || Calls.SmoothLevelTransition(); }
+bool Level::SmoothTransition() const { return Services::Cheats.Get().SmoothLevelTransition(); }
 
 void Level::Win() {
   // Once the level has ended either way, a second end must not reach the game manager:
@@ -213,7 +224,7 @@ void Level::Win() {
   if (_won || _lost) return;
   _won = true;
   if (PlayingField* field = Field()) field->ReactToVictory();
-  if (Calls.FinishConfetti) Calls.FinishConfetti();
+  Services::Camera.Get().FinishConfetti();
   const JuiceSettings* juice = Juice();
   if (Calls.PlaySound) Calls.PlaySound(juice ? juice->WinScreen().VictorySound() : nullptr);
   if (!SmoothTransition()) {
@@ -238,7 +249,7 @@ void Level::Lose() {
   if (PlayingField* field = Field()) field->UpdateControls(true);
   const JuiceSettings* juice = Juice();
   if (Calls.PlaySound) Calls.PlaySound(juice ? juice->LoseScreen().DefeatSound() : nullptr);
-  if (juice && juice->LoseScreen().ShakeEnabled() && Calls.DoLoseShake) Calls.DoLoseShake();
+  if (juice && juice->LoseScreen().ShakeEnabled()) Services::Camera.Get().LoseShake();
   if (!SmoothTransition()) {
     ShowEndGameScreen(false, true);
     return;
@@ -262,7 +273,7 @@ void Level::EmulateMovement() {
 }
 
 void Level::ShowEndGameScreen(bool win, bool withoutTransition) {
-  if (Calls.FinishLevel) Calls.FinishLevel(win, withoutTransition);
+  Host.Get().FinishLevel(win, withoutTransition);
 }
 
 }  // namespace mf

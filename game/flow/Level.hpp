@@ -13,7 +13,10 @@
 #include "engine/tween/Sequence.hpp"
 #include "game/content/LevelGoal.hpp"
 #include "game/content/LevelType.hpp"
-#include "game/ui/UIState.hpp"
+#include "game/field/FieldGoals.hpp"
+#include "game/flow/LevelHost.hpp"
+#include "game/services/ServiceSlot.hpp"
+#include "game/uikit/UIState.hpp"
 
 namespace mf {
 
@@ -21,40 +24,24 @@ class CoinData;
 class MovesTracker;
 class PlayingField;
 class SoundProfile;
-class UIGoals;
+class GoalsView;
 
 // One playable level as designed: its kind, field, goals, moves budget and camera marks.
 // It starts its field when the UI enters the action phase, counts the goal events the
 // field raises, wins when the last open goal completes and loses when the moves run out.
-class Level : public Component {
+class Level : public Component, public FieldGoals {
 public:
-  // Calls into parts of the game that are not built yet. Each is optional: an absent one
-  // is skipped, so a level plays headless without any of them.
+  // Sounds of the level; an absent hook plays nothing.
   struct Hooks {
-    // The game manager's current level (GameManager.CurLevel).
-    std::function<Level*()> CurrentLevel;
-    // GameManager.FinishLevel(success, withoutTransition).
-    std::function<void(bool success, bool withoutTransition)> FinishLevel;
-    // The cheats console's smooth level transition switch; absent reads as on.
-    std::function<bool()> SmoothLevelTransition;
     // AudioManager.Play; the profile is null when the settings could not be loaded.
     std::function<void(const SoundProfile*)> PlaySound;
-    // Camera rig: initial ground position, destination and target, then FollowTarget.
-    std::function<void(const glm::vec3& groundPosition, GameObject* destination, GameObject* target)> AimCamera;
-    std::function<void()> DoLoseShake;
-    // Player object: Reset (hides the finish confetti) and FinishConfetti.
-    std::function<void()> ResetPlayer;
-    std::function<void()> FinishConfetti;
-    // Per-level tutorial act (by name) and the staged tutorial (NewTutorial.InitTutorial;
-    // returns false when the staged tutorial does not exist).
-    std::function<void(const std::string& act)> InitTutorialAct;
-    std::function<void(const std::string& act)> LaunchTutorialAct;
-    std::function<bool()> InitStagedTutorial;
   };
   static inline Hooks Calls;
 
-  // The game manager's current level, or none.
-  static Level* Current() { return Calls.CurrentLevel ? Calls.CurrentLevel() : nullptr; }
+  // Whoever runs the levels: the game manager, or the level scene of headless runs.
+  static inline ServiceSlot<LevelHost, NullLevelHost> Host;
+  // The running level, or none.
+  static Level* Current() { return Host.Get().CurrentLevel(); }
 
   // [SECTION] Design-time values, set by the level builder before the level comes alive.
   void SetLevelType(mf::LevelType type) { _levelType = type; }
@@ -95,14 +82,14 @@ public:
 
   // [SECTION] Goal queries of the field; each searches the open goals in order.
   // An Evolution goal whose target is `evolutionResult`, or has no target.
-  const LevelGoal* WillCompleteEvolutionGoal(const CoinData* evolutionResult) const;
-  const LevelGoal* WillCompleteUniqueGoal(const CoinData* destroyedUnique) const;
-  const LevelGoal* HasIceBreakGoal() const;
-  const LevelGoal* HasBarrelBreakGoal() const;
-  const LevelGoal* HasLockBreakGoal() const;
-  bool HasGoalForUniqueCoin(const CoinData* data) const;
+  const LevelGoal* WillCompleteEvolutionGoal(const CoinData* evolutionResult) const override;
+  const LevelGoal* WillCompleteUniqueGoal(const CoinData* destroyedUnique) const override;
+  const LevelGoal* HasIceBreakGoal() const override;
+  const LevelGoal* HasBarrelBreakGoal() const override;
+  const LevelGoal* HasLockBreakGoal() const override;
+  bool HasGoalForUniqueCoin(const CoinData* data) const override;
   // UniqueCoinAmount minus progress of the first open goal targeting `data`; 0 for none.
-  int32_t LeftGoalsAmountForUniqueCoin(const CoinData* data) const;
+  int32_t LeftGoalsAmountForUniqueCoin(const CoinData* data) const override;
 
   // [SECTION] Goal counting: handlers of the field's goal events (also callable directly).
   void ProcessEvolution(const CoinData* evolutionResult);
@@ -137,7 +124,7 @@ protected:
 private:
   enum class Counted { Evolution, UniqueCoin, Ice, Barrel, Lock };
   void CountGoalEvent(Counted kind, const CoinData* target);
-  UIGoals* GoalsPanel();
+  GoalsView* GoalsPanel();
   void ShowLoseScreen() { ShowEndGameScreen(false, false); }
   void ShowEndGameScreen(bool win, bool withoutTransition);
   void OnUIStateChanged(UIState newState);
@@ -156,7 +143,7 @@ private:
   float _orthographicCameraSize = 5.f;
   std::string _tutorialAct;
   std::vector<std::pair<const LevelGoal*, int32_t>> _goalsToCompleteAmount;
-  ObjectRef<UIGoals> _uiGoals;
+  ObjectRef<Component> _uiGoals;  // a GoalsView
   bool _completeWithVictory = false;
   bool _won = false;   // Win took effect
   bool _lost = false;  // Lose took effect

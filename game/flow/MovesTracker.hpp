@@ -8,7 +8,7 @@
 
 namespace mf {
 
-class UIMovesTracker;
+class MovesView;
 
 // The moves budget of the level being played. The level hands it the budget, the field
 // reports every turn's start and end, and when a turn ends with no move left the tracker
@@ -17,16 +17,8 @@ class MovesTracker : public Component {
 public:
   static inline ObjectRef<MovesTracker> Instance;
 
-  // Stand-in for the cheats panel until it exists: its current "unlimited moves" switch
-  // (absent reads as off) and the event it raises when the switch changes.
-  struct CheatsLink {
-    std::function<bool()> UnlimitedMoves;
-    Event<bool>* UnlimitedMovesUpdated = nullptr;
-  };
-  static CheatsLink Cheats;
-
-  void SetUIMovesTracker(UIMovesTracker* display);
-  UIMovesTracker* Display() const;
+  void SetUIMovesTracker(MovesView* display);
+  MovesView* Display() const;
 
   // Called by the level when it enters play. A negative budget switches counting off.
   void InitForLevel(int moves, bool movesEnabled, bool movesUnlimited);
@@ -57,7 +49,7 @@ protected:
 private:
   bool CountingOff() const;
 
-  ObjectRef<UIMovesTracker> _uiMovesTracker;
+  ObjectRef<Component> _uiMovesTracker;  // a MovesView
   bool _unlimitedMovesForLevel = false;
   bool _unlimitedMovesFromCheats = false;
   int _movesLeft = 0;

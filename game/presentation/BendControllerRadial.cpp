@@ -4,7 +4,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Shader.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "engine/platform/Trace.hpp"
 
 namespace mf {

@@ -4,6 +4,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
+#include "game/services/WorldBendingService.hpp"
 
 namespace mf {
 
@@ -12,7 +13,7 @@ class Transform;
 // Feeds the world's shaders the bend of the road map: every frame it publishes the bending
 // globals and switches the "BEND_ON" and "HORIZON_WAVES" keywords. Bending is on while the
 // road map shows and off in play; the first switch-on waits for the loading screen to go.
-class BendControllerRadial : public Component {
+class BendControllerRadial : public Component, public WorldBendingService {
 public:
   static inline ObjectRef<BendControllerRadial> Instance;
 
@@ -33,6 +34,7 @@ public:
 
   // Forgets a pending delayed switch-on and switches "BEND_ON" at once.
   void EnableBending(bool value);
+  void Enable(bool on) override { EnableBending(on); }
   // Switches bending on once no loading screen is left (the start screen calls this).
   void EnablePostSceneLoad();
 

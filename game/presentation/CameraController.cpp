@@ -10,6 +10,7 @@
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/presentation/FieldFraming.hpp"
+#include "game/presentation/Player.hpp"
 
 namespace mf {
 
@@ -56,6 +57,28 @@ void CameraController::Reset() {
     pivot->SetLocalPosition(glm::vec3(0.f));
     pivot->SetLocalEulerAngles(glm::vec3(0.f));
   }
+}
+
+void CameraController::Aim(const glm::vec3& groundPosition, GameObject* destination, GameObject* target) {
+  SetDestination(destination);
+  SetGroundInitPosition(groundPosition);
+  SetTarget(target);
+  if (!_still) {
+    FollowTarget();
+    return;
+  }
+  if (Transform* pivot = Pivot(); pivot && destination) {
+    pivot->SetPosition(destination->GetTransform().Position());
+    pivot->SetRotation(destination->GetTransform().Rotation());
+  }
+}
+
+void CameraController::ResetPlayer() {
+  if (Player* player = Player::Instance.Get()) player->Reset();
+}
+
+void CameraController::FinishConfetti() {
+  if (Player* player = Player::Instance.Get()) player->FinishConfetti();
 }
 
 glm::vec3 CameraController::Goal() const {

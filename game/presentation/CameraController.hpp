@@ -7,6 +7,7 @@
 #include "engine/tween/Tween.hpp"
 #include "game/content/CameraSettings.hpp"
 #include "game/presentation/CameraState.hpp"
+#include "game/services/CameraService.hpp"
 
 namespace mf {
 
@@ -20,7 +21,7 @@ class World;
 // The rig that carries the game camera: a root (moved by the road between levels), a pivot
 // that swings and glides towards each level's play location, and the camera on the pivot.
 // After every move of a frame it frames the level's field so it fits the screen.
-class CameraController : public Component {
+class CameraController : public Component, public CameraService {
 public:
   static inline ObjectRef<CameraController> Instance;
 
@@ -38,11 +39,20 @@ public:
 
   // [SECTION] Operations of the game flow
   // Places the pivot at the level's opening location and hides the confetti.
-  void Init(GameObject* initLocation);
+  void Init(GameObject* initLocation) override;
   // Turns towards the play location over the tuned time and glides every frame.
   void FollowTarget();
   // Stops every move, the turn included, and puts the pivot back at the root.
-  void Reset();
+  void Reset() override;
+  // Play begins: the destination, its ground point and the follow target, then FollowTarget
+  // (or, for a rig that stands still, the pivot on the destination at once).
+  void Aim(const glm::vec3& groundPosition, GameObject* destination, GameObject* target) override;
+  void LoseShake() override { DoLoseShake(); }
+  // The player object's confetti.
+  void ResetPlayer() override;
+  void FinishConfetti() override;
+  // A rig that stands still (a level played headless) never turns or glides.
+  void SetStill(bool still) { _still = still; }
   void DoLoseShake();
   void DoEvolutionShake();
   void SetDestination(GameObject* destination) { _currentDestination = destination; }
@@ -77,6 +87,7 @@ private:
   ObjectRef<GameObject> _currentDestination;
   ObjectRef<GameObject> _target;
   CameraState _currentState = CameraState::None;
+  bool _still = false;
   float _currentLerp = 0.f;
   CameraSettings _cameraSettings;
   Tween _rotateTween;

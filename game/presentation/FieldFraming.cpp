@@ -10,7 +10,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/ui/PlayScreenLayout.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 
 namespace mf {
 

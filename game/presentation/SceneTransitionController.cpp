@@ -15,7 +15,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
-#include "game/flow/StaticPrefs.hpp"
+#include "game/services/StaticPrefs.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/LoadingScreenDesign.hpp"
 #include "engine/platform/Trace.hpp"

@@ -10,6 +10,7 @@
 #include "engine/tween/Tween.hpp"
 #include "game/content/FadeConfiguration.hpp"
 #include "game/content/IntRange.hpp"
+#include "game/services/LoadingScreenService.hpp"
 
 namespace mf {
 
@@ -23,7 +24,7 @@ class World;
 // The start-up loading screen: a bar and a percentage while the game scene loads, filled
 // to 100 % over the tuned time, then faded out once the level curtain has covered the
 // screen (or at once when the game manager dismisses it). Survives the change of scene.
-class SceneTransitionController : public Component {
+class SceneTransitionController : public Component, public LoadingScreenService {
 public:
   static inline ObjectRef<SceneTransitionController> Instance;
 
@@ -43,7 +44,7 @@ public:
   void LoadScene(const std::string& sceneName);
   // Fades the screen out, raises LoadingComplete when this is the start-up screen, and
   // destroys it. A second call changes nothing.
-  void Hide();
+  void Hide() override;
 
   float Bar() const;
   const std::string& Text() const;

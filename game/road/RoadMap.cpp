@@ -142,6 +142,7 @@ RoadMap::Built RoadMap::Create(World& world, const RoadMapDesign& design, Transf
   built.Follower->SetVfxFollower(&trailFollower);
   built.Follower->LevelIndex = std::move(levelIndex);
   built.Follower->TutorialCount = std::move(tutorialCount);
+  built.Road->SetFollower(built.Follower);
   root.SetActive(true);
   return built;
 }

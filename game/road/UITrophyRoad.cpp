@@ -12,7 +12,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/road/RoadLevelState.hpp"
 #include "game/road/TrophyRoadDesign.hpp"
-#include "game/ui/FadeAnimation.hpp"
+#include "game/uikit/FadeAnimation.hpp"
 
 namespace mf {
 

@@ -6,7 +6,7 @@
 #include "engine/core/ObjectRef.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "game/content/FadeWithScaleConfiguration.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 

@@ -9,6 +9,7 @@
 #include "game/presentation/LoadingScreenDesign.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
 #include "game/scenes/GameScene.hpp"
+#include "game/services/Services.hpp"
 
 namespace mf {
 
@@ -25,6 +26,7 @@ BootScene::Built BootScene::Build(World& world) {
 
   Built built;
   built.LoadingScreen = &SceneTransitionController::Create(world, design, fill);
+  Services::LoadingScreen.Connect(*built.LoadingScreen, built.LoadingScreen);
   GameObject& app = world.Create("AppManager");
   app.SetActive(false);
   built.App = &app.AddComponent<AppManager>();

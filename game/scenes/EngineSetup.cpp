@@ -2,7 +2,6 @@
 
 #include <random>
 
-#include "engine/anim/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Localization.hpp"
@@ -11,8 +10,6 @@
 #include "engine/platform/Resources.hpp"
 #include "engine/platform/SceneLoader.hpp"
 #include "engine/render/RenderHooks.hpp"
-#include "engine/time/Clock.hpp"
-#include "engine/tween/TweenManager.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/UIFrameHooks.hpp"
 
@@ -28,9 +25,6 @@ void EngineSetup::Install() {
     static std::mt19937 shakes(static_cast<uint32_t>(Random::CurrentSeed() ^ 0x5bd1e995u));
     return std::uniform_real_distribution<float>(0.f, 1.f)(shakes);
   });
-  MainLoop::AddHook(FrameStage::TweenUpdate,
-                    [](const FrameInfo&) { TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime()); });
-  MainLoop::AddHook(FrameStage::Animation, [](const FrameInfo&) { AnimationSystem::Get().Step(Time::DeltaTime()); });
   RenderHooks::Install();
   UIFrameHooks::Install();
   AudioSystem::Install();

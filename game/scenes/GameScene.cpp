@@ -1,4 +1,5 @@
 #include "game/scenes/GameScene.hpp"
+#include "game/services/Services.hpp"
 
 #include <memory>
 #include <vector>
@@ -47,9 +48,9 @@
 #include "game/ui/UILevelTitle.hpp"
 #include "game/ui/UILevelUnavailable.hpp"
 #include "game/ui/UILoseScreen.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 #include "game/ui/UIWinScreen.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -203,46 +204,10 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Manager->SetLevelsContainer(built.Catalogue);
   built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
   built.Manager->SetLevelParent(&levels);
-  ObjectRef<RoadController> roadRef = road.Road;
-  ObjectRef<SplineFollowerController> followerRef = road.Follower;
-  built.Manager->Calls.SetRoadMapVisible = [roadRef](bool visible) {
-    if (RoadController* r = roadRef.Get()) r->Owner().SetActive(visible);
-  };
-  built.Manager->Calls.MoveRoad = [followerRef] {
-    if (SplineFollowerController* f = followerRef.Get()) f->Move();
-  };
-  ObjectRef<BendControllerRadial> bendRef = &bend;
-  built.Manager->Calls.EnableBending = [bendRef](bool on) {
-    if (BendControllerRadial* b = bendRef.Get()) b->EnableBending(on);
-  };
-  built.Manager->Calls.HideLoadingScreen = [] {
-    if (SceneTransitionController* screen = SceneTransitionController::Instance.Get()) screen->Hide();
-  };
-  ObjectRef<CameraController> rigRef = &rig;
-  built.Manager->Calls.InitCamera = [rigRef](GameObject* location) {
-    if (CameraController* r = rigRef.Get()) r->Init(location);
-  };
-  built.Manager->Calls.ResetCamera = [rigRef] {
-    if (CameraController* r = rigRef.Get()) r->Reset();
-  };
-  Level::Calls.AimCamera = [rigRef](const glm::vec3& ground, GameObject* destination, GameObject* target) {
-    CameraController* r = rigRef.Get();
-    if (!r) return;
-    r->SetDestination(destination);
-    r->SetGroundInitPosition(ground);
-    r->SetTarget(target);
-    r->FollowTarget();
-  };
-  ObjectRef<Player> playerRef = &Player::Create(camera.Owner());
-  Level::Calls.ResetPlayer = [playerRef] {
-    if (Player* p = playerRef.Get()) p->Reset();
-  };
-  Level::Calls.FinishConfetti = [playerRef] {
-    if (Player* p = playerRef.Get()) p->FinishConfetti();
-  };
-  Level::Calls.DoLoseShake = [rigRef] {
-    if (CameraController* r = rigRef.Get()) r->DoLoseShake();
-  };
+  Services::Camera.Connect(rig, &rig);
+  Services::Road.Connect(*road.Road, road.Road);
+  Services::WorldBending.Connect(bend, &bend);
+  Player::Create(camera.Owner());
   return built;
 }
 

@@ -13,13 +13,15 @@
 #include "engine/render/Shader.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/content/ContentDatabase.hpp"
-#include "game/field/LevelBuilder.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/UIShufflingMessage.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
 #include "game/presentation/CameraController.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/services/Services.hpp"
+#include "game/ui/UIMovesTracker.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -30,17 +32,21 @@ constexpr glm::vec4 GroundColor{0.27f, 0.41f, 0.69f, 1.f};
 constexpr float GroundSize = 80.f;
 constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
 
-// What the scene's hooks keep between the level's calls: the outcome, and the ear on the
-// moves tracker that hears a loss.
-struct SceneState {
-  std::shared_ptr<LevelScene::Outcome> Result = std::make_shared<LevelScene::Outcome>();
-  Subscription NoMovesLeft;
-};
+// No game manager here: the scene runs its one level itself. Finishing a level only
+// records how it ended; the field stays as the level left it.
+class SceneHost : public Component, public LevelHost {
+public:
+  Level* CurrentLevel() override { return Runs.Get(); }
+  void FinishLevel(bool success, bool) override {
+    if (Result->Finished) return;
+    Result->Finished = true;
+    Result->Won = success;
+  }
 
-void PlaceAt(Transform& transform, const GameObject& mark) {
-  transform.SetPosition(mark.GetTransform().Position());
-  transform.SetRotation(mark.GetTransform().Rotation());
-}
+  ObjectRef<Level> Runs;
+  std::shared_ptr<LevelScene::Outcome> Result = std::make_shared<LevelScene::Outcome>();
+  Subscription NoMovesLeft;  // the ear on the moves tracker that hears a loss
+};
 
 }  // namespace
 
@@ -50,6 +56,7 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
   // The rig stands still here: the camera rests on the level's action mark, framed to the
   // screen every frame.
   CameraController& rig = CameraController::Create(world, glm::vec3(0.f), glm::vec3(0.f));
+  rig.SetStill(true);
   Transform& pivot = *rig.Pivot();
   pivot.SetPosition(file.APCameraLocation.Position);
   pivot.SetEulerAngles(file.APCameraLocation.EulerAngles);
@@ -86,27 +93,18 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
   built.LevelComponent = level.LevelComponent;
   built.Field = level.Field;
 
-  // No game manager here: the scene answers the level's calls itself. Finishing a level
-  // only records how it ended; the field stays as the level left it.
-  auto state = std::make_shared<SceneState>();
-  built.Result = state->Result;
-  state->NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = state->Result] { result->Lost = true; });
+  auto& host = world.Create("LevelHost").AddComponent<SceneHost>();
+  built.Result = host.Result;
+  host.NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = host.Result] { result->Lost = true; });
+  host.Runs = level.LevelComponent;
+  Level::Calls = {};
+  Level::Host.Connect(host, &host);
   ObjectRef<Level> levelRef = level.LevelComponent;
-  ObjectRef<CameraController> rigRef = &rig;
   rig.FramedField = [levelRef] {
     const Level* l = levelRef.Get();
     return CameraController::Framed{l ? l->Field() : nullptr, l ? l->OrthographicCameraSize() : 5.f};
   };
-  Level::Calls = {};
-  Level::Calls.CurrentLevel = [levelRef] { return levelRef.Get(); };
-  Level::Calls.FinishLevel = [state](bool success, bool) {
-    if (state->Result->Finished) return;
-    state->Result->Finished = true;
-    state->Result->Won = success;
-  };
-  Level::Calls.AimCamera = [rigRef](const glm::vec3&, GameObject* destination, GameObject*) {
-    if (CameraController* r = rigRef.Get(); r && destination) PlaceAt(*r->Pivot(), *destination);
-  };
+  Services::Camera.Connect(rig, &rig);
 
   // The game manager enters the action phase before the level starts; the level's Start
   // then begins play (moves, camera, spawn, appearance).

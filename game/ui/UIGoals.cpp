@@ -1,16 +1,20 @@
 #include "game/ui/UIGoals.hpp"
 
+#include <optional>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/content/LevelGoal.hpp"
-#include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
+#include "game/services/Services.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -22,7 +26,10 @@ void UIGoals::SetButton(Button* button) {
 }
 
 void UIGoals::Show() {
-  if (ReachedGoalsTutorial && !ReachedGoalsTutorial()) return;  // keeps the previous rows
+  // Without a progress manager the flag reads as its default, on.
+  PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+  const bool reached = ReachedGoalsTutorial ? ReachedGoalsTutorial() : !progress || progress->ReachedGoalsTutorial();
+  if (!reached) return;  // keeps the previous rows
   if (Level* level = Level::Current()) {
     SetUpRows(*level);
     _initialized = true;
@@ -75,14 +82,29 @@ glm::vec2 UIGoals::GoalPosition(const LevelGoal& goal) {
   return RectTransform::Of(target).ScreenPosition();
 }
 
-void UIGoals::InstallTrailHooks() {
+namespace {
+// The goals panel of the UI manager as the trails' target, for as long as the process runs.
+class PanelTrails : public GoalTrailService {
+public:
+  std::optional<glm::vec2> GoalPosition(const LevelGoal& goal) override {
+    if (UIManager* ui = UIManager::Instance.Get())
+      if (UIGoals* goals = ui->TryElementByType<UIGoals>()) return goals->GoalPosition(goal);
+    return std::nullopt;
+  }
+  void ColorTrail(GameObject& trail, const LevelGoal& goal) override {
+    if (GoalTrailVfx* vfx = trail.GetComponent<GoalTrailVfx>()) vfx->UpdateMaterialColor(goal);
+  }
+  void LaunchIcon(const LevelGoal& goal, glm::vec2 from, glm::vec2 to, float, float duration, Ease ease) override {
+    UIGoalInWorldIcon::Launch(goal, from, to, duration, ease);
+  }
+};
+}  // namespace
+
+void UIGoals::ConnectTrails() {
   if (!Templates::Has(GoalTrailVfx::TemplateName)) GoalTrailVfx::RegisterTemplate();
   if (!Templates::Has(UIGoalInWorldIcon::TemplateName)) UIGoalInWorldIcon::RegisterTemplate();
-  GoalTrailHooks::ColorTrail = [](GameObject& trail, const LevelGoal& goal) {
-    if (GoalTrailVfx* vfx = trail.GetComponent<GoalTrailVfx>()) vfx->UpdateMaterialColor(goal);
-  };
-  GoalTrailHooks::LaunchIcon = [](const LevelGoal& goal, glm::vec2 from, glm::vec2 to, float, float duration,
-                                  Ease ease) { UIGoalInWorldIcon::Launch(goal, from, to, duration, ease); };
+  static PanelTrails trails;
+  Services::GoalTrails.Connect(trails);
 }
 
 }  // namespace mf

@@ -7,13 +7,14 @@
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/FieldPieces.hpp"
-#include "game/field/LevelBuilder.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/ui/UIManager.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
+#include "tests/game/flow/FlowStubs.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -28,8 +29,8 @@ LevelGoal Unique(const CoinData* target, int amount) {
 }
 }  // namespace
 
-// A level with a moves tracker and display and the UI state machine, no field. The
-// game manager's hooks record what reaches them.
+// A level with a moves tracker and display and the UI state machine, no field. Stand-ins
+// for the game manager, the camera and the cheats record what reaches them.
 class LevelTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -37,11 +38,7 @@ protected:
     tracker->SetUIMovesTracker(moves.display);
     ui = &frames.world.Create("ui").AddComponent<UIManager>();
     ui->Init();
-    Level::Calls.FinishLevel = [this](bool win, bool withoutTransition) {
-      finished.emplace_back(win, withoutTransition);
-    };
     Level::Calls.PlaySound = [this](const SoundProfile*) { ++sounds; };
-    Level::Calls.CurrentLevel = [this] { return level; };
   }
   void TearDown() override { Level::Calls = {}; }
 
@@ -51,17 +48,21 @@ protected:
     level = &go.AddComponent<Level>();
     level->SetGoals(std::move(goals));
     level->SetMoves(moves);
+    host.Runs = level;
     go.SetActive(true);
     return *level;
   }
   const LevelGoal& Goal(size_t i) const { return level->Goals()[i]; }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   test::MovesDisplay moves{frames.world};
   MovesTracker* tracker = nullptr;
   UIManager* ui = nullptr;
   Level* level = nullptr;
-  std::vector<std::pair<bool, bool>> finished;
+  test::LevelHostStub host;
+  test::CameraStub camera;
+  test::CheatsStub cheats;
+  std::vector<std::pair<bool, bool>>& finished = host.Finished;
   int sounds = 0;
 };
 
@@ -137,7 +138,7 @@ TEST_F(LevelTest, WinAndLossReachTheGameManagerOnceWithOrWithoutTransition) {
   for (Case c : {Case{true, true, {true, false}}, Case{false, true, {true, true}}, Case{true, false, {false, false}},
                  Case{false, false, {false, true}}}) {
     finished.clear();
-    Level::Calls.SmoothLevelTransition = [&] { return c.smooth; };
+    cheats.Smooth = c.smooth;
     Level& l = MakeLevel({Ice(1)}, 1);
     ui->ChangeState(UIState::ActionPhase);
     frames.Frame();  // Start: subscribes and, in the action phase, inits the moves
@@ -165,11 +166,7 @@ TEST_F(LevelTest, EnteringPlayInitialisesTheMovesAndAimsTheCamera) {
   GameObject& mark = frames.world.Create("ap camera");
   mark.GetTransform().SetPosition({2.f, 8.f, 4.f});
   mark.GetTransform().LookAt({2.f, 0.f, 10.f});
-  std::vector<glm::vec3> aimed;
-  Level::Calls.AimCamera = [&](const glm::vec3& g, GameObject* destination, GameObject*) {
-    aimed.push_back(g);
-    EXPECT_EQ(destination, &mark);
-  };
+  auto& aimed = camera.Aimed;
 
   Level& l = MakeLevel({Ice(1)}, 7);
   l.SetAPCameraLocation(&mark);
@@ -178,9 +175,10 @@ TEST_F(LevelTest, EnteringPlayInitialisesTheMovesAndAimsTheCamera) {
   frames.Frame();
   EXPECT_EQ(tracker->MovesLeft(), 7);
   ASSERT_EQ(aimed.size(), 1u);
-  EXPECT_NEAR(aimed[0].x, 2.f, 1e-3f);
-  EXPECT_NEAR(aimed[0].y, 0.f, 1e-6f) << "the hit point's height is set to 0";
-  EXPECT_NEAR(aimed[0].z, 10.f, 1e-3f);
+  EXPECT_EQ(aimed[0].second, &mark);
+  EXPECT_NEAR(aimed[0].first.x, 2.f, 1e-3f);
+  EXPECT_NEAR(aimed[0].first.y, 0.f, 1e-6f) << "the hit point's height is set to 0";
+  EXPECT_NEAR(aimed[0].first.z, 10.f, 1e-3f);
 
   ui->ChangeState(UIState::Finish);
   EXPECT_EQ(aimed.size(), 1u) << "only the action phase starts play";

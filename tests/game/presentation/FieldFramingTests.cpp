@@ -23,7 +23,7 @@
 #include "game/flow/Level.hpp"
 #include "game/presentation/FieldFraming.hpp"
 #include "game/scenes/LevelScene.hpp"
-#include "game/ui/PlayScreenLayout.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 
 using namespace mf;
 

@@ -16,7 +16,7 @@
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/content/ContentDatabase.hpp"
-#include "game/flow/StaticPrefs.hpp"
+#include "game/services/StaticPrefs.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/LoadingScreenDesign.hpp"
 #include "game/presentation/SceneTransitionController.hpp"

@@ -20,38 +20,11 @@
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/services/Services.hpp"
+#include "game/uikit/UIManager.hpp"
+#include "tests/support/Frames.hpp"
 
 namespace mf::test {
-
-// A world stepped by hand in the game's frame order, clip players included, 1/60 s a frame.
-class Frames {
-public:
-  Frames() { Reset(); }
-  // Pending waits end before the objects they belong to go.
-  ~Frames() { Reset(); }
-  void Frame(float dt = 1.f / 60.f) {
-    Time::Advance(dt);
-    world.RunStarts();
-    world.RunUpdates();
-    Scheduler::Get().Step();
-    TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-    world.RunLateUpdates();
-    AnimationSystem::Get().Step(Time::DeltaTime());
-    world.FlushDestroyed();
-  }
-  void Run(float seconds) {
-    for (float t = 0; t < seconds - 1e-6f; t += 1.f / 60.f) Frame();
-  }
-  World world;
-
-private:
-  static void Reset() {
-    TweenManager::Get().Clear();
-    Scheduler::Get().Clear();
-    Time::Reset();
-  }
-};
 
 // Records every Show (with what the saved progress said at that moment) and Hide.
 struct Probe : UIElement {
@@ -89,9 +62,39 @@ inline LevelsContainer::TemplateList BareLevels(const std::string& prefix, int c
   return list;
 }
 
+// What the game manager's seams reach: the camera rig, the road map, world bending and the
+// loading screen, counted. Connected while it lives.
+struct SeamRecorder : CameraService, RoadService, WorldBendingService, LoadingScreenService {
+  SeamRecorder() {
+    Services::Camera.Connect(*this);
+    Services::Road.Connect(*this);
+    Services::WorldBending.Connect(*this);
+    Services::LoadingScreen.Connect(*this);
+  }
+  ~SeamRecorder() override {
+    Services::Camera.Disconnect();
+    Services::Road.Disconnect();
+    Services::WorldBending.Disconnect();
+    Services::LoadingScreen.Disconnect();
+  }
+  void Init(GameObject*) override { ++CameraInits; }
+  void Reset() override { ++CameraResets; }
+  void Aim(const glm::vec3&, GameObject*, GameObject*) override {}
+  void LoseShake() override {}
+  void ResetPlayer() override {}
+  void FinishConfetti() override {}
+  void SetVisible(bool visible) override { RoadMap.push_back(visible); }
+  void Move() override { ++RoadMoves; }
+  void Enable(bool on) override { Bending.push_back(on); }
+  void Hide() override { ++LoadingHides; }
+
+  std::vector<bool> Bending, RoadMap;
+  int RoadMoves = 0, CameraInits = 0, CameraResets = 0, LoadingHides = 0;
+};
+
 // The game scene's managers over an in-memory store: progress, a catalogue of bare levels,
 // the real curtain, the UI manager with one probe per state (or the elements a test lists)
-// and the game manager, whose hooks count what reaches them. Call Begin() to bring the
+// and the game manager, whose seams count what reaches them. Call Begin() to bring the
 // game manager to life, and through its first frame, once the test has set everything up.
 class GameTest : public ::testing::Test {
 protected:
@@ -125,12 +128,6 @@ protected:
     manager = &go.AddComponent<GameManager>();
     manager->SetLevelsContainer(catalogue);
     manager->SetCoinsAddByLevel(coinsAddByLevel);
-    manager->Calls.EnableBending = [this](bool on) { bending.push_back(on); };
-    manager->Calls.SetRoadMapVisible = [this](bool on) { roadMap.push_back(on); };
-    manager->Calls.MoveRoad = [this] { ++roadMoves; };
-    manager->Calls.InitCamera = [this](GameObject*) { ++cameraInits; };
-    manager->Calls.ResetCamera = [this] { ++cameraResets; };
-    manager->Calls.HideLoadingScreen = [this] { ++loadingHides; };
     manager->Calls.PlaySound = [this](const SoundProfile*) { ++sounds; };
     go.SetActive(true);
     frames.Frame();  // the game manager starts before its first frame
@@ -160,8 +157,14 @@ protected:
   HapticsRecorder* haptics = nullptr;
   mf::test::Probe* probes[5] = {};
   std::vector<ObjectRef<UIElement>> extra[5];
-  std::vector<bool> bending, roadMap;
-  int roadMoves = 0, cameraInits = 0, cameraResets = 0, loadingHides = 0, sounds = 0;
+  SeamRecorder seams;
+  std::vector<bool>& bending = seams.Bending;
+  std::vector<bool>& roadMap = seams.RoadMap;
+  int& roadMoves = seams.RoadMoves;
+  int& cameraInits = seams.CameraInits;
+  int& cameraResets = seams.CameraResets;
+  int& loadingHides = seams.LoadingHides;
+  int sounds = 0;
 };
 
 }  // namespace mf::test
