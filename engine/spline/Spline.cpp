@@ -12,7 +12,8 @@ void Spline::SetPoints(std::vector<glm::vec3> localPoints) {
 void Spline::SetNode(int index, GameObject* node) {
   if (index < 0 || index >= Count()) return;
   _nodes[static_cast<size_t>(index)] = node;
-  if (node) node->GetTransform().SetPosition(GetTransform().TransformPoint(_curve.Points()[static_cast<size_t>(index)]));
+  if (node)
+    node->GetTransform().SetPosition(GetTransform().TransformPoint(_curve.Points()[static_cast<size_t>(index)]));
 }
 
 GameObject* Spline::NodeAt(int index) const {

@@ -1,11 +1,11 @@
 #include "game/presentation/BendControllerRadial.hpp"
 
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/Trace.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Shader.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
 #include "game/uikit/UIManager.hpp"
-#include "engine/platform/Trace.hpp"
 
 namespace mf {
 

@@ -41,9 +41,9 @@ void CameraController::FollowTarget() {
   Transform* pivot = Pivot();
   GameObject* destination = _currentDestination.Get();
   if (pivot && destination)
-    _rotateTween = Tweens::Rotate(*pivot, destination->GetTransform().Rotation(),
-                                  _cameraSettings.RotateTowardsLevelDuration())
-                       .SetEase(_cameraSettings.RotateTowardsLevelEase());
+    _rotateTween =
+        Tweens::Rotate(*pivot, destination->GetTransform().Rotation(), _cameraSettings.RotateTowardsLevelDuration())
+            .SetEase(_cameraSettings.RotateTowardsLevelEase());
   _currentLerp = _cameraSettings.FollowTargetLerp();
   Trace::Event("camera state", {{"state", "MoveToAP"}});
 }

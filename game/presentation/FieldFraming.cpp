@@ -28,8 +28,8 @@ float FootprintOf(const FieldSlot& slot) {
   if (!tile || !tile->GetMesh()) return DefaultFootprint;
   const glm::vec3 lo = tile->GetMesh()->BoundsMin(), hi = tile->GetMesh()->BoundsMax();
   const glm::vec3 scale = (tileObject ? *tileObject : slot.Owner()).GetTransform().LossyScale();
-  const float half = std::max({std::abs(lo.x * scale.x), std::abs(hi.x * scale.x), std::abs(lo.z * scale.z),
-                               std::abs(hi.z * scale.z)});
+  const float half = std::max(
+      {std::abs(lo.x * scale.x), std::abs(hi.x * scale.x), std::abs(lo.z * scale.z), std::abs(hi.z * scale.z)});
   return half > 0.f ? half : DefaultFootprint;
 }
 }  // namespace

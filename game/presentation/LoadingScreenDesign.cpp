@@ -23,14 +23,16 @@ LoadingScreenDesign LoadingScreenDesign::FromJson(const JsonReader& r, ContentDa
   r.ExpectObject();
   LoadingScreenDesign out;
   out.TargetFramerate = r.Int("TargetFramerate", out.TargetFramerate);
-  if (out.TargetFramerate < 1 || out.TargetFramerate > 1000) r.Fail("TargetFramerate", "frames per second from 1 to 1000");
+  if (out.TargetFramerate < 1 || out.TargetFramerate > 1000)
+    r.Fail("TargetFramerate", "frames per second from 1 to 1000");
   out.GameEntrySceneName = r.String("GameEntrySceneName", out.GameEntrySceneName);
   if (out.GameEntrySceneName.empty()) r.Fail("GameEntrySceneName", "the name of the scene to load");
   out.LoadingScreenTime = r.Float("LoadingScreenTime", out.LoadingScreenTime);
   if (!(out.LoadingScreenTime >= 0.f) || !std::isfinite(out.LoadingScreenTime))
     r.Fail("LoadingScreenTime", "a wait of 0 seconds or more");
   out.ProgressFormat = r.String("ProgressFormat", out.ProgressFormat);
-  if (out.ProgressFormat.find("{0}") == std::string::npos) r.Fail("ProgressFormat", "a text with {0} for the percentage");
+  if (out.ProgressFormat.find("{0}") == std::string::npos)
+    r.Fail("ProgressFormat", "a text with {0} for the percentage");
   const JsonReader range = r.Child("ActualSceneLoadingPercentRange");
   ReadJson(range, out.ActualSceneLoadingPercentRange);
   // The cap is drawn from From up to To - 1: an empty range has nothing to draw.

@@ -1,13 +1,14 @@
 #include "game/presentation/SceneTransitionController.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
-
-#include <fmt/format.h>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Random.hpp"
+#include "engine/platform/Trace.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -15,10 +16,9 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
-#include "game/services/StaticPrefs.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/LoadingScreenDesign.hpp"
-#include "engine/platform/Trace.hpp"
+#include "game/services/StaticPrefs.hpp"
 
 namespace mf {
 
@@ -168,7 +168,8 @@ SceneTransitionController& SceneTransitionController::Create(World& world, const
   auto& group = screen.AddComponent<CanvasGroup>();
   screen.AddComponent<Image>().SetColor({0.09f, 0.25f, 0.27f, 1.f});
 
-  auto place = [&](GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 at, glm::vec2 size) -> GameObject& {
+  auto place = [&](GameObject& parent, const char* name, glm::vec2 anchor, glm::vec2 at,
+                   glm::vec2 size) -> GameObject& {
     GameObject& go = world.Create(name, &parent.GetTransform());
     RectTransform& rect = RectTransform::Of(go);
     rect.SetAnchors(anchor, anchor);

@@ -40,7 +40,8 @@ RoadMapDesign RoadMapDesign::FromJson(const JsonReader& r, ContentDatabase& db) 
   // The step reaches control point NodesStartOffset + 1; the labels reach point 14.
   const int needed = std::max(MinimumControlPoints, out.NodesStartOffset + 2);
   if (static_cast<int>(points.Size()) < needed)
-    points.Fail("at least " + std::to_string(needed) + " control points (numbers on points 4 to 14, the step to point " +
+    points.Fail("at least " + std::to_string(needed) +
+                " control points (numbers on points 4 to 14, the step to point " +
                 std::to_string(out.NodesStartOffset + 1) + ")");
   for (size_t i = 0; i < points.Size(); ++i) {
     const JsonReader point = points.At(i);

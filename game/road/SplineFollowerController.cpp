@@ -117,8 +117,7 @@ void SplineFollowerController::InitComponents() {
     if (camera) camera->SetPosition(_cameraInitPosition - Forward * VerticalDistance());
     UpdateFollower(PercentOf(offset));
     _sq = Sequence::Create();
-    if (camera)
-      _sq.Append(Tweens::Move(*camera, _cameraInitPosition, _movementDuration).SetEase(_movementEase));
+    if (camera) _sq.Append(Tweens::Move(*camera, _cameraInitPosition, _movementDuration).SetEase(_movementEase));
     _sq.SetLink(*this);
     if (SplineNodeRenderer* node = RendererAt(offset)) node->MarkComplete();
     return;

@@ -20,9 +20,8 @@ BootScene::Built BootScene::Build(World& world) {
 
   // The game scene's data is read on the main thread when it is built; its preload only
   // reports that nothing is left to decode.
-  SceneLoader::Register(design.GameEntrySceneName,
-                        {[](SceneLoadContext& context) { context.ReportProgress(1.f); },
-                         [](World& w, SceneLoadContext&) { GameScene::Build(w); }});
+  SceneLoader::Register(design.GameEntrySceneName, {[](SceneLoadContext& context) { context.ReportProgress(1.f); },
+                                                    [](World& w, SceneLoadContext&) { GameScene::Build(w); }});
 
   Built built;
   built.LoadingScreen = &SceneTransitionController::Create(world, design, fill);

@@ -22,8 +22,8 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/presentation/FieldFraming.hpp"
-#include "game/scenes/LevelScene.hpp"
 #include "game/presentation/PlayScreenLayout.hpp"
+#include "game/scenes/LevelScene.hpp"
 
 using namespace mf;
 
@@ -68,9 +68,7 @@ Extent OnScreen(const Camera& camera, const PlayingField& field) {
 
 TEST(FieldFramingTest, EveryShippedFieldLiesInsideTheFreePartOfEveryScreen) {
   FieldPieces::RegisterTemplates();
-  const struct {
-    int W, H;
-  } screens[] = {{540, 960}, {540, 1170}, {360, 800}, {768, 1024}, {960, 540}, {405, 945}};
+  const struct { int W, H; } screens[] = {{540, 960}, {540, 1170}, {360, 800}, {768, 1024}, {960, 540}, {405, 945}};
   const auto levels = Resources::List(Resources::Root(), "levels");
   ASSERT_FALSE(levels.empty());
   for (const std::string& path : levels) {

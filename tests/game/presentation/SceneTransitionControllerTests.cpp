@@ -11,16 +11,16 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/SceneLoader.hpp"
+#include "engine/platform/Trace.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/content/ContentDatabase.hpp"
-#include "game/services/StaticPrefs.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/LoadingScreenDesign.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
-#include "engine/platform/Trace.hpp"
+#include "game/services/StaticPrefs.hpp"
 
 using namespace mf;
 

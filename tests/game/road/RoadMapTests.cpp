@@ -171,7 +171,8 @@ TEST(WorldContentTest, AbsurdRoadAndLoadingRecordsAreRefusedNamingFileAndField) 
       {RoadMapDesign::ResourcePath, {{"NodesStartOffset", 20}}, "/ControlPoints"},
       {RoadMapDesign::ResourcePath, {{"VerticalDistance", 0}}, "/VerticalDistance"},
       {RoadMapDesign::ResourcePath, {{"FollowerType", "Car"}}, "/FollowerType"},
-      {LoadingScreenDesign::ResourcePath, {{"ActualSceneLoadingPercentRange", {{"From", 70}, {"To", 70}}}},
+      {LoadingScreenDesign::ResourcePath,
+       {{"ActualSceneLoadingPercentRange", {{"From", 70}, {"To", 70}}}},
        "/ActualSceneLoadingPercentRange"},
       {LoadingScreenDesign::ResourcePath, {{"ProgressFormat", "Loading"}}, "/ProgressFormat"},
   };

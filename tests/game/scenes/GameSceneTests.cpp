@@ -6,17 +6,20 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/spline/Spline.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
-#include "game/flow/MovesTracker.hpp"
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/LevelsContainer.hpp"
+#include "game/flow/MovesTracker.hpp"
+#include "game/road/RoadController.hpp"
+#include "game/road/SplineNodeRenderer.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UICoins.hpp"
@@ -83,6 +86,10 @@ TEST_F(GameSceneTest, EachStateShowsItsScreens) {
   EXPECT_TRUE(Visible(scene.Start));
   EXPECT_TRUE(scene.Start->PlayButton()->Owner().ActiveSelf());
   EXPECT_EQ(TextOf(scene.Indicator), "Level 4") << "the indicator counts the tutorials";
+  // The road's node of the level to play (the one the marker steps to) shows the same number.
+  const Spline* road = scene.Road->Owner().GetComponentInChildren<Spline>();
+  ASSERT_TRUE(road);
+  EXPECT_EQ(road->NodeAt(5)->GetComponent<SplineNodeRenderer>()->Label(), "4");
   EXPECT_TRUE(Visible(scene.Coins));
   EXPECT_EQ(scene.Coins->ShownAmount(), 7);
   EXPECT_FALSE(Visible(scene.NoLevelMessage));
