@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return usage(problem);
   if (rulesOnly && !scenario.empty()) return usage("--rules-only plays games of a --level, not a scenario");
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
-  if (rulesOnly) return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
+  if (rulesOnly)
+    return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr,
+                                    timing);
   return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
 }

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/PlayingField.hpp"
@@ -249,7 +250,9 @@ void Level::Lose() {
   if (PlayingField* field = Field()) field->UpdateControls(true);
   const JuiceSettings* juice = Juice();
   if (Calls.PlaySound) Calls.PlaySound(juice ? juice->LoseScreen().DefeatSound() : nullptr);
-  if (juice && juice->LoseScreen().ShakeEnabled()) Services::Camera.Get().LoseShake();
+  // Reduced motion: the player asked for a still camera.
+  if (juice && juice->LoseScreen().ShakeEnabled() && !ComfortSettings::ReducedMotion())
+    Services::Camera.Get().LoseShake();
   if (!SmoothTransition()) {
     ShowEndGameScreen(false, true);
     return;

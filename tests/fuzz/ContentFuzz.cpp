@@ -10,6 +10,9 @@
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
+#include "game/presentation/LoadingScreenDesign.hpp"
+#include "game/road/RoadMapDesign.hpp"
+#include "game/road/TrophyRoadDesign.hpp"
 #include "tests/fuzz/FuzzSupport.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -17,6 +20,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const bool registered = [] {
     mf::LevelFile::RegisterContentCheck();
     mf::LevelCatalogue::RegisterContentCheck();
+    mf::LoadingScreenDesign::RegisterContentCheck();
+    mf::RoadMapDesign::RegisterContentCheck();
+    mf::TrophyRoadDesign::RegisterContentCheck();
     return true;
   }();
   (void)registered;
