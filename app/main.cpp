@@ -32,6 +32,7 @@
 #include "game/scenes/EngineSetup.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
+#include "game/scenes/SoundSetup.hpp"
 #include "game/ui/UIManager.hpp"
 
 using namespace mf;
@@ -82,6 +83,7 @@ int Play(const AppOptions& options, GameOptions& game) {
     Random::Seed(*options.Seed);
   else
     Random::SeedFromClock();
+  SoundSetup::Seed(options.Seed);
   PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
 
   // The game cannot run without its settings: report the bad file and stop.
@@ -96,8 +98,10 @@ int Play(const AppOptions& options, GameOptions& game) {
   // --level FILE: that level straight away; else the whole game.
   if (levelFile.empty())
     GameScene::Build(world);
-  else
+  else {
     LevelScene::Load(world, levelFile);
+    SoundSetup::Build(world, nullptr);
+  }
   GameScene::MeasureStartup(kProcessStart);
 
   ObjectRef<AutoplayBot> bot;
@@ -105,10 +109,8 @@ int Play(const AppOptions& options, GameOptions& game) {
     bot = &world.Create("Autoplay").AddComponent<AutoplayBot>();
     bot->SetStrategy(*strategy);
     bot->SetWinsToQuit(static_cast<int32_t>(game.Wins));
-    bot->SetHold([&game] {
-      const UIManager* ui = UIManager::Instance.Get();
-      return ui && game.Shots.Waiting(ui->CurrentState());
-    });
+    bot->SetHold([&game] { return game.Shots.Waiting(StateShots::CurrentScreen()); });
+    bot->SetSettingsWanted([&game] { return game.Shots.Waiting("Settings"); });
   }
   if (!game.Shots.Empty()) {
     game.Shots.Install();
@@ -137,7 +139,8 @@ int main(int argc, char** argv) {
   line.Int("--wins", "N", "with --autoplay: quit with status 0 after the N-th won level", game.Wins, 1, INT32_MAX);
   line.StringList("--shot-on", "STATE=FILE",
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
-                  "Finish); repeatable; needs a window",
+                  "Finish, Settings: the settings window, which the autoplay opens in play); repeatable; needs a "
+                  "window",
                   game.ShotOn);
   Localization::AddOptions(line);
   Trace::AddOptions(line);

@@ -1,3 +1,4 @@
+#include "game/ui/SettingsWindow.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 
 #include <fmt/format.h>
@@ -98,6 +99,12 @@ void AutoplayBot::Update() {
 
 bool AutoplayBot::TryPress(UIState state) {
   const UIManager* ui = UIManager::Instance.Get();
+  if (const SettingsWindow* window = SettingsWindow::Instance.Get(); window && window->IsShown())
+    return PressButton(window->CloseButton());
+  if (const SettingsWindow* window = SettingsWindow::Instance.Get();
+      window && state == UIState::ActionPhase && _settingsWanted && _settingsWanted() && GameScene::FieldAcceptsTaps())
+    for (const Button* gear : window->OpenButtons())
+      if (PressButton(gear)) return true;
   switch (state) {
     case UIState::Start: {
       const StartScreen* start = ui->TryElementByType<StartScreen>();

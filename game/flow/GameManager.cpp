@@ -9,6 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/tween/Sequence.hpp"
+#include "game/audio/SoundService.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldFeedback.hpp"
 #include "game/flow/Level.hpp"
@@ -192,7 +193,7 @@ void GameManager::PlayHaptic(HapticPreset type) {
 }
 
 void GameManager::PlaySound(const SoundProfile* profile) const {
-  if (profile && Calls.PlaySound) Calls.PlaySound(profile);
+  SoundService::Get().Play(*this, profile);
 }
 
 void GameManager::TopUpWithUIRefresh(int32_t amount) {

@@ -34,7 +34,6 @@ public:
     std::function<void(GameObject* location)> InitCamera;  // camera rig Init(location)
     std::function<void()> ResetCamera;                     // camera rig Reset()
     std::function<void()> HideLoadingScreen;               // start-up loading screen Hide()
-    std::function<void(const SoundProfile*)> PlaySound;    // AudioManager.Play, for the screens
   };
   Hooks Calls;
 

@@ -4,6 +4,7 @@
 
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/audio/SoundService.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/PlayingField.hpp"
@@ -196,7 +197,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
       if (entry.first == goal) entry.second = progress;
     if (UIGoals* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
     if (progress == needed) {
-      if (Calls.PlaySound) Calls.PlaySound(juice ? juice->InteractionSounds().MissionCompleteSound() : nullptr);
+      if (juice) SoundService::Get().Play(*this, juice->InteractionSounds().MissionCompleteSound());
       std::erase_if(_goalsToCompleteAmount, [&](auto& entry) { return entry.first == goal; });
     }
   }
@@ -215,7 +216,7 @@ void Level::Win() {
   if (PlayingField* field = Field()) field->ReactToVictory();
   if (Calls.FinishConfetti) Calls.FinishConfetti();
   const JuiceSettings* juice = Juice();
-  if (Calls.PlaySound) Calls.PlaySound(juice ? juice->WinScreen().VictorySound() : nullptr);
+  if (juice) SoundService::Get().Play(*this, juice->WinScreen().VictorySound());
   if (!SmoothTransition()) {
     ShowEndGameScreen(true, true);
     return;
@@ -237,7 +238,7 @@ void Level::Lose() {
   _lost = true;
   if (PlayingField* field = Field()) field->UpdateControls(true);
   const JuiceSettings* juice = Juice();
-  if (Calls.PlaySound) Calls.PlaySound(juice ? juice->LoseScreen().DefeatSound() : nullptr);
+  if (juice) SoundService::Get().Play(*this, juice->LoseScreen().DefeatSound());
   if (juice && juice->LoseScreen().ShakeEnabled() && Calls.DoLoseShake) Calls.DoLoseShake();
   if (!SmoothTransition()) {
     ShowEndGameScreen(false, true);

@@ -37,8 +37,6 @@ public:
     std::function<void(bool success, bool withoutTransition)> FinishLevel;
     // The cheats console's smooth level transition switch; absent reads as on.
     std::function<bool()> SmoothLevelTransition;
-    // AudioManager.Play; the profile is null when the settings could not be loaded.
-    std::function<void(const SoundProfile*)> PlaySound;
     // Camera rig: initial ground position, destination and target, then FollowTarget.
     std::function<void(const glm::vec3& groundPosition, GameObject* destination, GameObject* target)> AimCamera;
     std::function<void()> DoLoseShake;

@@ -2,9 +2,12 @@
 #include <chrono>
 #include <cstdint>
 
+#include "game/scenes/SoundSetup.hpp"
 #include "game/ui/PlayHud.hpp"
 
 namespace mf {
+
+class SettingsWindow;
 
 class Camera;
 class GameManager;
@@ -54,6 +57,8 @@ public:
     RestartButton* Restart = nullptr;
     UIWinScreen* WinScreen = nullptr;
     UILoseScreen* LoseScreen = nullptr;
+    SoundSetup::Built Audio;
+    SettingsWindow* Settings = nullptr;
   };
 
   // The shipped catalogue (catalogue.json beside the level folder). Throws ContentError with the one-line

@@ -15,6 +15,7 @@
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "game/audio/SoundRecorder.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelsContainer.hpp"
@@ -131,7 +132,6 @@ protected:
     manager->Calls.InitCamera = [this](GameObject*) { ++cameraInits; };
     manager->Calls.ResetCamera = [this] { ++cameraResets; };
     manager->Calls.HideLoadingScreen = [this] { ++loadingHides; };
-    manager->Calls.PlaySound = [this](const SoundProfile*) { ++sounds; };
     go.SetActive(true);
     frames.Frame();  // the game manager starts before its first frame
   }
@@ -161,7 +161,8 @@ protected:
   mf::test::Probe* probes[5] = {};
   std::vector<ObjectRef<UIElement>> extra[5];
   std::vector<bool> bending, roadMap;
-  int roadMoves = 0, cameraInits = 0, cameraResets = 0, loadingHides = 0, sounds = 0;
+  int roadMoves = 0, cameraInits = 0, cameraResets = 0, loadingHides = 0;
+  SoundRecorder sounds;
 };
 
 }  // namespace mf::test
