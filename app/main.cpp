@@ -23,6 +23,7 @@
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/platform/Trace.hpp"
+#include "game/audio/AudioContentCheck.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
 #include "game/content/ContentCheck.hpp"
@@ -33,7 +34,7 @@
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
 #include "game/scenes/SoundSetup.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 using namespace mf;
 
@@ -163,6 +164,7 @@ int main(int argc, char** argv) {
   }
   LevelFile::RegisterContentCheck();
   LevelCatalogue::RegisterContentCheck();
+  AudioContentCheck::Register();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return UsageError(line, problem);
 

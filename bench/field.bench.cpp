@@ -13,9 +13,9 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldNotation.hpp"
 #include "game/field/FieldPieces.hpp"
-#include "game/field/LevelBuilder.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/sim/LevelSession.hpp"
 #include "game/sim/SimRunner.hpp"
 

@@ -20,6 +20,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Material.hpp"
@@ -102,10 +103,7 @@ struct FieldScene {
       p.x = 0.05f * std::sin(0.1f * static_cast<float>(frame + static_cast<int>(i)));
       coins[i]->GetTransform().SetLocalPosition(p);
     }
-    world->RunStarts();
-    world->RunUpdates();
-    world->RunLateUpdates();
-    world->FlushDestroyed();
+    FrameDriver::Step(*world);
     renderer->RenderFrame(*world, Width, Height);
     if (finish) glFinish();
   }

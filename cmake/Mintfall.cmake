@@ -36,12 +36,3 @@ function(mintfall_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES LABELS ${labels} RUN_SERIAL ${serial} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()
-
-# Adds every listed subfolder that has a CMakeLists.txt of its own.
-macro(mintfall_subdirectories)
-  foreach(dir ${ARGN})
-    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/CMakeLists.txt)
-      add_subdirectory(${dir})
-    endif()
-  endforeach()
-endmacro()

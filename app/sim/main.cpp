@@ -21,14 +21,15 @@ int main(int argc, char** argv) {
   std::string scenario, level, bot = "greedy", content;
   std::optional<uint64_t> seed;
   int64_t games = 1;
-  bool help = false, version = false, timing = false;
+  bool help = false, version = false, timing = false, rulesOnly = false;
   CommandLine line("mintfall-sim");
   line.Flag("--help", "show this help", help);
   line.Flag("--version", "print the version", version);
   line.String("--scenario", "FILE", "play the taps of a scenario file", scenario);
   line.String("--level", "FILE", "play games of a level file with a bot", level);
   line.Int("--games", "K", "how many games to play (with --level)", games, 1, 100000);
-  line.Choice("--bot", {"greedy", "random"}, "how the bot picks its taps (with --level)", bot);
+  line.Choice("--bot", {"greedy", "random", "lookahead"}, "how the bot picks its taps (with --level)", bot);
+  line.Flag("--rules-only", "play the games on the rules alone, without the presentation (with --level)", rulesOnly);
   line.Unsigned("--seed", "N", "seed of the random generator", seed);
   line.Flag("--timing", "turns_per_second on the machine's clock (output then differs between runs)", timing);
   line.String("--content", "DIR", "content folder (default: the game's assets)", content);
@@ -54,8 +55,10 @@ int main(int argc, char** argv) {
     Resources::SetRoot(content);
   }
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return usage(problem);
+  if (rulesOnly && !scenario.empty()) return usage("--rules-only plays games of a --level, not a scenario");
   // The simulator is silent on purpose.
   SoundService::ConnectSilence();
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
+  if (rulesOnly) return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
   return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
 }

@@ -6,7 +6,7 @@ namespace mf {
 
 class AnimationPlayer;
 
-// Advances every active and enabled ClipPlayer and Animator. The main loop calls
+// Advances every active and enabled ClipPlayer and Animator. The frame driver calls
 // `AnimationSystem::Get().Step(Time::DeltaTime())` after LateUpdate and before deferred
 // destruction: clip events fire there, on game time (paused with the game clock).
 // Players join when they become active and enabled and leave when they stop being so;

@@ -37,6 +37,11 @@ public:
   void CancelInvoke(const std::string& name);
   bool IsInvoking(const std::string& name) const;
 
+  // What a subsystem worked out once about this component's class (the UI's kind of it),
+  // kept here so hot loops skip the lookup. Owned by that subsystem; null until it asks.
+  const void* ClassNote() const { return _classNote; }
+  void SetClassNote(const void* note) const { _classNote = note; }
+
 protected:
   // Once, when the component first becomes part of an active object. May touch siblings,
   // must not rely on other objects' Start having run.
@@ -67,6 +72,7 @@ private:
   bool _hasLateUpdate = true;
   bool _held = false;  // built by a template whose lifecycle has not run yet
   uint64_t _sequence = 0;  // creation order, the order of the update walks
+  mutable const void* _classNote = nullptr;
 };
 
 }  // namespace mf

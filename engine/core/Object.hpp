@@ -1,13 +1,9 @@
 #pragma once
 #include <memory>
 
-namespace mf {
+#include "engine/time/Life.hpp"
 
-// Shared life flag of a scene object. Handles keep it; the object clears it when it is
-// really destroyed (at the end of the frame), so a handle never dangles.
-struct Life {
-  bool Alive = true;
-};
+namespace mf {
 
 // Base of everything the scene owns and handles can point at.
 class Object {

@@ -16,6 +16,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/ContentError.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screenshot.hpp"
@@ -37,9 +38,7 @@ struct Hook {
 };
 
 struct State {
-  std::array<std::vector<Hook<FrameHook>>, FrameStageCount> Stages;
   std::vector<Hook<EventHook>> EventHooks;
-  HookId NextId = 1;
 
   LoopOptions Options;
   FrameInfo Info;
@@ -70,13 +69,7 @@ bool StillThere(const std::vector<Hook<Fn>>& list, HookId id) {
   return std::any_of(list.begin(), list.end(), [&](const Hook<Fn>& h) { return h.Id == id; });
 }
 
-void RunStage(FrameStage stage) {
-  auto& list = g.Stages[static_cast<size_t>(stage)];
-  if (list.empty()) return;
-  auto snapshot = list;  // hooks may add or remove hooks while we walk
-  for (auto& hook : snapshot)
-    if (StillThere(list, hook.Id)) (*hook.Call)(g.Info);
-}
+void RunStage(FrameStage stage) { FrameDriver::RunStage(stage, g.Info); }
 
 void RunEventHooks(const SDL_Event& e) {
   if (g.EventHooks.empty()) return;
@@ -134,24 +127,22 @@ void InstallSignalHandlers() {
 // [SECTION] Hooks
 
 HookId MainLoop::AddHook(FrameStage stage, FrameHook hook, int order) {
-  HookId id = g.NextId++;
-  Insert(g.Stages[static_cast<size_t>(stage)], {id, order, std::make_shared<FrameHook>(std::move(hook))});
-  return id;
+  return FrameDriver::AddHook(stage, std::move(hook), order);
 }
 
 HookId MainLoop::AddEventHook(EventHook hook, int order) {
-  HookId id = g.NextId++;
+  HookId id = FrameDriver::NewHookId();
   Insert(g.EventHooks, {id, order, std::make_shared<EventHook>(std::move(hook))});
   return id;
 }
 
 void MainLoop::RemoveHook(HookId id) {
-  for (auto& list : g.Stages) std::erase_if(list, [&](auto& h) { return h.Id == id; });
+  FrameDriver::RemoveHook(id);
   std::erase_if(g.EventHooks, [&](auto& h) { return h.Id == id; });
 }
 
 void MainLoop::ClearHooks() {
-  for (auto& list : g.Stages) list.clear();
+  FrameDriver::ClearHooks();
   g.EventHooks.clear();
 }
 
@@ -228,10 +219,8 @@ bool MainLoop::RunFrame() {
     UpdateScreenSize();
   }
   if (g_signalled.load()) g.Quit = true;
-  Input::NewFrame();
   ++g.FramesRun;
   g.Info.LastFrame = g.Quit || (g.Options.MaxFrames >= 0 && g.FramesRun >= g.Options.MaxFrames);
-  RunStage(FrameStage::PreUpdate);
 
   // Clocks: virtual fixed steps when headless, measured time otherwise.
   double step = g.Options.FixedStep;
@@ -239,22 +228,7 @@ bool MainLoop::RunFrame() {
     step = std::chrono::duration<double>(frameStart - g.LastFrame).count();
     g.LastFrame = frameStart;
   }
-  Time::SetPaused(g.FocusLost || g.Minimised);
-  Time::Advance(step);
-  g.Info.Frame = Time::FrameCount();
-  g.Info.DeltaTime = Time::DeltaTime();
-  g.Info.RealDeltaTime = Time::RealDeltaTime();
-
-  World* world = World::HasCurrent() ? &World::Current() : nullptr;
-  if (world) {
-    world->RunStarts();
-    world->RunUpdates();
-  }
-  Scheduler::Get().Step();
-  RunStage(FrameStage::TweenUpdate);
-  if (world) world->RunLateUpdates();
-  RunStage(FrameStage::Animation);
-  if (world) world->FlushDestroyed();
+  FrameDriver::Update(World::HasCurrent() ? &World::Current() : nullptr, step, g.FocusLost || g.Minimised, g.Info);
 
   // A quit asked during the update still gets this frame drawn and captured.
   g.Info.LastFrame = g.Info.LastFrame || g.Quit || g_signalled.load();
@@ -262,9 +236,7 @@ bool MainLoop::RunFrame() {
     glViewport(0, 0, g.Info.DrawableWidth, g.Info.DrawableHeight);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    RunStage(FrameStage::Render3D);
-    RunStage(FrameStage::RenderUI);
-    RunStage(FrameStage::RenderOverlay);
+    FrameDriver::Render(g.Info);
   }
   double cpuMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - frameStart).count();
 

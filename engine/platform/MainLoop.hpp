@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/platform/FrameStage.hpp"
 #include "engine/platform/LoopOptions.hpp"
 
@@ -12,17 +13,13 @@ namespace mf {
 
 class Window;
 
-using HookId = uint64_t;
-using FrameHook = std::function<void(const FrameInfo&)>;
 // Sees every SDL event before Input does (ImGui, UI). Window mode only.
 using EventHook = std::function<void(const SDL_Event&)>;
 
-// The program's frame, in one place:
-//   SDL events -> Input -> PreUpdate hooks -> clocks advance (paused on focus loss or
-//   minimise) -> World::RunStarts -> World::RunUpdates -> Scheduler step -> TweenUpdate
-//   hooks -> World::RunLateUpdates -> Animation hooks -> World::FlushDestroyed -> render
-//   hooks (3D, UI, overlay; window mode only) -> screenshot on the last frame -> swap ->
-//   EndFrame hooks.
+// The program's frame: SDL events to the event hooks and Input, then the frame driver's
+// update (clocks paused on focus loss or minimise), its render stages (window mode only),
+// a screenshot on the last frame, the swap, and the EndFrame hooks. Stage hooks are the
+// frame driver's.
 // The world is World::Current() when one exists. Hooks may be added before Open and at any
 // time after; a hook removed during its stage is not called afterwards.
 class MainLoop {

@@ -318,6 +318,41 @@ GlDevice::GpuMesh& GlDevice::MeshFor(const std::shared_ptr<Mesh>& mesh) {
   return g;
 }
 
+namespace {
+// Levels 1 and up, each pixel the mean of the 2x2 block above it (edges of odd sizes repeat).
+void UploadMipmaps(const Texture& texture) {
+  const int channels = texture.BytesPerPixel();
+  const GLenum format = channels == 1 ? GL_RED : GL_RGBA, internal = channels == 1 ? GL_R8 : GL_RGBA8;
+  std::vector<uint8_t> above(texture.Pixels()), below;
+  int w = texture.Width(), h = texture.Height();
+  for (int level = 1; w > 1 || h > 1; ++level) {
+    const int nw = std::max(1, w / 2), nh = std::max(1, h / 2);
+    below.resize(static_cast<size_t>(nw) * static_cast<size_t>(nh) * static_cast<size_t>(channels));
+    for (int y = 0; y < nh; ++y) {
+      const int y0 = std::min(2 * y, h - 1), y1 = std::min(2 * y + 1, h - 1);
+      for (int x = 0; x < nw; ++x) {
+        const int x0 = std::min(2 * x, w - 1), x1 = std::min(2 * x + 1, w - 1);
+        for (int c = 0; c < channels; ++c) {
+          auto at = [&](int px, int py) {
+            return static_cast<int>(above[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) *
+                                              static_cast<size_t>(channels) +
+                                          static_cast<size_t>(c)]);
+          };
+          const int sum = at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1);
+          below[(static_cast<size_t>(y) * static_cast<size_t>(nw) + static_cast<size_t>(x)) *
+                    static_cast<size_t>(channels) +
+                static_cast<size_t>(c)] = static_cast<uint8_t>((sum + 2) / 4);
+        }
+      }
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, static_cast<GLint>(internal), nw, nh, 0, format, GL_UNSIGNED_BYTE, below.data());
+    above.swap(below);
+    w = nw;
+    h = nh;
+  }
+}
+}  // namespace
+
 GLuint GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
   GpuTexture& g = _textures[texture->Id()];
   if (g.Id && g.Version == texture->Version()) return g.Id;
@@ -328,7 +363,9 @@ GLuint GlDevice::TextureFor(const std::shared_ptr<Texture>& texture) {
   glTexImage2D(GL_TEXTURE_2D, 0, r8 ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0, r8 ? GL_RED : GL_RGBA,
                GL_UNSIGNED_BYTE, texture->Pixels().data());
   bool linear = texture->Filter == TextureFilter::Linear;
-  if (texture->Mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+  // Mipmaps are averaged here rather than by glGenerateMipmap: a software driver compiles a
+  // blit shader for that on first use, a long frame in the middle of play.
+  if (texture->Mipmaps) UploadMipmaps(*texture);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                   texture->Mipmaps ? (linear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST_MIPMAP_NEAREST)
                                    : (linear ? GL_LINEAR : GL_NEAREST));

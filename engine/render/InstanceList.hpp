@@ -1,5 +1,6 @@
 #pragma once
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 namespace mf {
@@ -10,7 +11,12 @@ template <class T>
 class InstanceList {
 public:
   static void Add(T* item) { Items().push_back(item); }
-  static void Remove(T* item) { std::erase(Items(), item); }
+  // Searched from the end: the objects destroyed most often (coins, effects) are the newest.
+  static void Remove(T* item) {
+    auto& items = Items();
+    auto it = std::find(items.rbegin(), items.rend(), item);
+    if (it != items.rend()) items.erase(std::next(it).base());
+  }
   static const std::vector<T*>& All() { return Items(); }
 
 private:

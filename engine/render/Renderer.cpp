@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <unordered_map>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.hpp"
@@ -40,7 +41,13 @@ struct Renderer::Frame {
     int Count = 0;
     const std::shared_ptr<Mesh>* MeshRef = nullptr;
     Material* Mat = nullptr;
+    float FarDepth = 0.f;  // depth of the farthest point of any of its instances
   };
+  struct Reach {
+    uint64_t Version = 0;
+    float Radius = 0.f;  // of the mesh's bounds around its origin
+  };
+  std::unordered_map<uint64_t, Reach> Reaches;  // by mesh id
   struct QuadBatch {
     size_t FirstQuad = 0;
     size_t Quads = 0;
@@ -272,11 +279,15 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       bool blended = mat->IsBlended() || tint.a < 0.999f;
       (blended ? f.Blended : f.Opaque).push_back({&mesh, mat, model, tint, depth});
     }
+    // Opaque pieces front to back, so hidden pixels fail the depth test before shading:
+    // near to far inside each instanced run, and runs ordered by their farthest point, which
+    // leaves big backdrops such as the ground for last.
     std::sort(f.Opaque.begin(), f.Opaque.end(), [](const Frame::Item& a, const Frame::Item& b) {
       if (a.Mat->SortOrder != b.Mat->SortOrder) return a.Mat->SortOrder < b.Mat->SortOrder;
       if (a.Mat->GetShader() != b.Mat->GetShader()) return a.Mat->GetShader()->Id() < b.Mat->GetShader()->Id();
       if (a.Mat != b.Mat) return a.Mat->Id() < b.Mat->Id();
-      return (*a.MeshRef)->Id() < (*b.MeshRef)->Id();
+      if ((*a.MeshRef)->Id() != (*b.MeshRef)->Id()) return (*a.MeshRef)->Id() < (*b.MeshRef)->Id();
+      return a.Depth < b.Depth;
     });
     std::stable_sort(f.Blended.begin(), f.Blended.end(), [](const Frame::Item& a, const Frame::Item& b) {
       if (a.Mat->SortOrder != b.Mat->SortOrder) return a.Mat->SortOrder < b.Mat->SortOrder;
@@ -295,6 +306,26 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
     f.Instances.clear();
     buildRuns(f.OpaqueRuns, f.Opaque);
     buildRuns(f.BlendedRuns, f.Blended);
+    size_t at = 0;
+    for (Frame::Run& run : f.OpaqueRuns) {
+      const Mesh& mesh = **run.MeshRef;
+      if (f.Reaches.size() > 4096) f.Reaches.clear();  // meshes made and dropped at run time
+      Frame::Reach& reach = f.Reaches[mesh.Id()];
+      if (reach.Version != mesh.Version()) {
+        reach = {mesh.Version(), glm::length(glm::max(glm::abs(mesh.BoundsMin()), glm::abs(mesh.BoundsMax())))};
+      }
+      run.FarDepth = -1e30f;
+      for (int i = 0; i < run.Count; ++i, ++at) {
+        const Frame::Item& item = f.Opaque[at];
+        float scale = std::max({glm::length(glm::vec3(item.Model[0])), glm::length(glm::vec3(item.Model[1])),
+                                glm::length(glm::vec3(item.Model[2]))});
+        run.FarDepth = std::max(run.FarDepth, item.Depth + reach.Radius * scale);
+      }
+    }
+    std::stable_sort(f.OpaqueRuns.begin(), f.OpaqueRuns.end(), [](const Frame::Run& a, const Frame::Run& b) {
+      if (a.Mat->SortOrder != b.Mat->SortOrder) return a.Mat->SortOrder < b.Mat->SortOrder;
+      return a.FarDepth < b.FarDepth;
+    });
     device.UploadInstances(f.Instances);
 
     auto drawRuns = [&](const std::vector<Frame::Run>& runs, bool blendedPass) {

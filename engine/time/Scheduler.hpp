@@ -8,8 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Object.hpp"
 #include "engine/time/Cancellation.hpp"
+#include "engine/time/Life.hpp"
 
 namespace mf {
 

@@ -9,7 +9,7 @@ namespace detail {
 class TweenCore;
 }
 
-// Steps every running tween and sequence once per frame. The main loop calls
+// Steps every running tween and sequence once per frame. The frame driver calls
 // `TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime())` at the tween step
 // (after tasks, before LateUpdate). A tween made since the last step advances by the whole
 // delta of its first step; one made inside a callback of a step waits for the next step.

@@ -43,7 +43,9 @@ void Image::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const
   glm::vec2 ppu = painter.PixelsPerUnit();
   float radius = _sprite.Shape == SpriteShape::Circle ? 0.5f * std::max(r.Size.x, r.Size.y) : _sprite.CornerRadius;
   int segments = ShapeGeometry::SegmentsForRadius(radius * std::max(ppu.x, ppu.y));
-  auto outline = ShapeGeometry::Outline(_sprite.Shape, r, _sprite.CornerRadius, segments);
+  // Scratch outlines kept between frames: drawing allocates nothing once they have grown.
+  static std::vector<glm::vec2> outline, clipped;
+  ShapeGeometry::Outline(_sprite.Shape, r, _sprite.CornerRadius, segments, outline);
 
   TextureFill fill{_sprite.Texture.get(), _sprite.Uv, r};
   const TextureFill* textured = _sprite.Texture && !_sprite.Missing ? &fill : nullptr;
@@ -73,7 +75,7 @@ void Image::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const
     normal[axis] = -1.f;
     offset = -(hi - span);
   }
-  auto clipped = ShapeGeometry::ClipHalfPlane(outline, normal, offset);
+  ShapeGeometry::ClipHalfPlane(outline, normal, offset, clipped);
   if (!clipped.empty()) painter.FillConvex(clipped, color, textured);
 }
 

@@ -22,14 +22,42 @@ void Label::RequestFonts(FontAtlas& atlas, float canvasScale) const {
   atlas.Request(_font, BakeSize(canvasScale), _text);
 }
 
+// The text laid out once per draw; the shadow, the outline's copies and the face share it.
+struct Label::Run {
+  ImFont* Font = nullptr;
+  float Scale = 1.f;  // local units per font pixel
+  const UIRect* Rect = nullptr;
+  const std::vector<TextLayout::Line>* Lines = nullptr;
+};
+
+namespace {
+// A tab is drawn as a space; other control characters take no room.
+GlyphQuad GlyphOf(ImFont* font, uint32_t cp) {
+  if (cp == '\t') cp = ' ';
+  return cp < 0x20 ? GlyphQuad{} : UIPainter::Glyph(font, cp);
+}
+}  // namespace
+
 void Label::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const {
   if (_text.empty() || _fontSize <= 0.f) return;
   Color color = DrawColor(groupAlpha);
   if (color.a <= 0.f) return;
+  Run run;
+  run.Font = painter.Font(_font, BakeSize(painter.CanvasScale()));
+  if (!run.Font) return;
+  run.Scale = _fontSize / UIPainter::FontPixelSize(run.Font);
+  run.Rect = &rect;
+  static std::vector<TextLayout::Line> lines;  // scratch kept between frames
+  ImFont* font = run.Font;
+  float scale = run.Scale;
+  TextLayout::Break(_text, _wrap ? rect.Size.x : 0.f, [font, scale](uint32_t cp) { return GlyphOf(font, cp).Advance * scale; },
+                    lines);
+  run.Lines = &lines;
+
   if (_shadow.Enabled) {
     Color c = _shadow.Tint;
     c.a *= color.a;
-    DrawRun(painter, rect, _shadow.Offset, c);
+    DrawRun(painter, run, _shadow.Offset, c);
   }
   if (_outline.Enabled && _outline.Width > 0.f) {
     Color c = _outline.Tint;
@@ -42,22 +70,17 @@ void Label::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const
                                           {-0.7071f, 0.7071f},
                                           {0.7071f, -0.7071f},
                                           {-0.7071f, -0.7071f}};
-    for (glm::vec2 d : dirs) DrawRun(painter, rect, d * _outline.Width, c);
+    for (glm::vec2 d : dirs) DrawRun(painter, run, d * _outline.Width, c);
   }
-  DrawRun(painter, rect, glm::vec2(0.f), color);
+  DrawRun(painter, run, glm::vec2(0.f), color);
 }
 
-void Label::DrawRun(UIPainter& painter, const UIRect& rect, glm::vec2 offset, const Color& color) const {
-  ImFont* font = painter.Font(_font, BakeSize(painter.CanvasScale()));
-  if (!font) return;
-  float scale = _fontSize / UIPainter::FontPixelSize(font);  // local units per font pixel
-  auto glyph = [&](uint32_t cp) {
-    // A tab is drawn as a space; other control characters take no room.
-    if (cp == '\t') cp = ' ';
-    return cp < 0x20 ? GlyphQuad{} : UIPainter::Glyph(font, cp);
-  };
-  auto advance = [&](uint32_t cp) { return glyph(cp).Advance * scale; };
-  auto lines = TextLayout::Break(_text, _wrap ? rect.Size.x : 0.f, advance);
+void Label::DrawRun(UIPainter& painter, const Run& run, glm::vec2 offset, const Color& color) const {
+  ImFont* font = run.Font;
+  const float scale = run.Scale;
+  const UIRect& rect = *run.Rect;
+  const std::vector<TextLayout::Line>& lines = *run.Lines;
+  auto glyph = [font](uint32_t cp) { return GlyphOf(font, cp); };
 
   float lineHeight = _fontSize * _lineSpacing;
   float total = lineHeight * static_cast<float>(lines.size() - 1) + _fontSize;

@@ -50,7 +50,8 @@ public:
   static constexpr const char* DefaultFont = "Display";
 
 private:
-  void DrawRun(UIPainter& painter, const UIRect& rect, glm::vec2 offset, const Color& color) const;
+  struct Run;
+  void DrawRun(UIPainter& painter, const Run& run, glm::vec2 offset, const Color& color) const;
 
   std::string _text;
   std::string _font = DefaultFont;

@@ -53,9 +53,16 @@ float ShapeGeometry::SignedArea(const std::vector<glm::vec2>& poly) {
 
 std::vector<glm::vec2> ShapeGeometry::Outline(SpriteShape shape, const UIRect& rect, float cornerRadius,
                                               int segmentsPerQuarter) {
+  std::vector<glm::vec2> out;
+  Outline(shape, rect, cornerRadius, segmentsPerQuarter, out);
+  return out;
+}
+
+void ShapeGeometry::Outline(SpriteShape shape, const UIRect& rect, float cornerRadius, int segmentsPerQuarter,
+                            std::vector<glm::vec2>& out) {
   glm::vec2 lo = rect.Min, hi = rect.Max();
   segmentsPerQuarter = std::max(segmentsPerQuarter, 1);
-  std::vector<glm::vec2> out;
+  out.clear();
   if (shape == SpriteShape::Circle) {
     glm::vec2 c = rect.Center(), r = rect.Size * 0.5f;
     int n = segmentsPerQuarter * 4;
@@ -64,11 +71,14 @@ std::vector<glm::vec2> ShapeGeometry::Outline(SpriteShape shape, const UIRect& r
       float a = 2.f * Pi * static_cast<float>(i) / static_cast<float>(n);
       out.push_back(c + glm::vec2(std::cos(a), std::sin(a)) * r);
     }
-    return out;
+    return;
   }
   float radius = shape == SpriteShape::RoundedRectangle ? cornerRadius : 0.f;
   radius = std::clamp(radius, 0.f, 0.5f * std::min(rect.Size.x, rect.Size.y));
-  if (radius <= 0.f) return {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}};
+  if (radius <= 0.f) {
+    out.insert(out.end(), {lo, {hi.x, lo.y}, hi, {lo.x, hi.y}});
+    return;
+  }
   // Corner centres counter-clockwise from the lower right, each with its quarter arc.
   const glm::vec2 centers[4] = {{hi.x - radius, lo.y + radius},
                                 {hi.x - radius, hi.y - radius},
@@ -82,13 +92,19 @@ std::vector<glm::vec2> ShapeGeometry::Outline(SpriteShape shape, const UIRect& r
       out.push_back(centers[corner] + glm::vec2(std::cos(a), std::sin(a)) * radius);
     }
   }
-  return out;
 }
 
 std::vector<glm::vec2> ShapeGeometry::ClipHalfPlane(const std::vector<glm::vec2>& poly, glm::vec2 normal,
                                                     float offset) {
   std::vector<glm::vec2> out;
-  if (poly.empty()) return out;
+  ClipHalfPlane(poly, normal, offset, out);
+  return out;
+}
+
+void ShapeGeometry::ClipHalfPlane(const std::vector<glm::vec2>& poly, glm::vec2 normal, float offset,
+                                  std::vector<glm::vec2>& out) {
+  out.clear();
+  if (poly.empty()) return;
   out.reserve(poly.size() + 2);
   for (size_t i = 0; i < poly.size(); ++i) {
     glm::vec2 a = poly[i], b = poly[(i + 1) % poly.size()];
@@ -97,7 +113,6 @@ std::vector<glm::vec2> ShapeGeometry::ClipHalfPlane(const std::vector<glm::vec2>
     if ((da < 0.f && db > 0.f) || (da > 0.f && db < 0.f)) out.push_back(a + (b - a) * (da / (da - db)));
   }
   if (out.size() < 3) out.clear();
-  return out;
 }
 
 std::vector<glm::vec2> ShapeGeometry::RadialCut(const std::vector<glm::vec2>& poly, glm::vec2 center,

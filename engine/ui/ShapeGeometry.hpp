@@ -15,8 +15,13 @@ public:
   // shorter side; a circle is the ellipse inscribed in the rectangle.
   static std::vector<glm::vec2> Outline(SpriteShape shape, const UIRect& rect, float cornerRadius,
                                         int segmentsPerQuarter);
+  // The same into `out` (replaced), which keeps its capacity from frame to frame.
+  static void Outline(SpriteShape shape, const UIRect& rect, float cornerRadius, int segmentsPerQuarter,
+                      std::vector<glm::vec2>& out);
   // The part of a convex polygon where dot(p, normal) <= offset (stays convex).
   static std::vector<glm::vec2> ClipHalfPlane(const std::vector<glm::vec2>& poly, glm::vec2 normal, float offset);
+  static void ClipHalfPlane(const std::vector<glm::vec2>& poly, glm::vec2 normal, float offset,
+                            std::vector<glm::vec2>& out);
   // Boundary of the part of a convex polygon swept around `center` (inside it) from
   // `startDegrees` through `sweepDegrees` (positive counter-clockwise, 0 = +x). The
   // result starts and ends on the two cut rays and is star-shaped around `center`: fan it

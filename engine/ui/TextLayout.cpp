@@ -66,6 +66,12 @@ void BreakParagraph(std::string_view text, size_t begin, size_t end, float maxWi
 
 std::vector<TextLayout::Line> TextLayout::Break(std::string_view text, float maxWidth, const Advance& advance) {
   std::vector<Line> lines;
+  Break(text, maxWidth, advance, lines);
+  return lines;
+}
+
+void TextLayout::Break(std::string_view text, float maxWidth, const Advance& advance, std::vector<Line>& lines) {
+  lines.clear();
   size_t begin = 0;
   while (true) {
     size_t nl = text.find('\n', begin);
@@ -74,7 +80,6 @@ std::vector<TextLayout::Line> TextLayout::Break(std::string_view text, float max
     if (nl == std::string_view::npos) break;
     begin = nl + 1;
   }
-  return lines;
 }
 
 }  // namespace mf

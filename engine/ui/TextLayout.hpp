@@ -21,6 +21,8 @@ public:
 
   // maxWidth <= 0: no wrapping.
   static std::vector<Line> Break(std::string_view text, float maxWidth, const Advance& advance);
+  // The same into `lines` (replaced), which keeps its capacity.
+  static void Break(std::string_view text, float maxWidth, const Advance& advance, std::vector<Line>& lines);
 };
 
 }  // namespace mf

@@ -17,7 +17,15 @@ namespace mf {
 
 // The classes checked here are final, so an exact type match finds every one of them.
 const UIComponents::Kind& UIComponents::KindOf(const Component& c) {
+  if (const void* note = c.ClassNote()) return *static_cast<const Kind*>(note);
+  const Kind& kind = KindOfClass(c);
+  c.SetClassNote(&kind);
+  return kind;
+}
+
+const UIComponents::Kind& UIComponents::KindOfClass(const Component& c) {
   // Keyed by the type_info's address; a class seen through two of them just gets two entries.
+  // Map nodes never move, so the notes kept on components stay valid.
   static std::unordered_map<const std::type_info*, Kind> known;
   const std::type_info& type = typeid(c);
   auto found = known.find(&type);

@@ -30,7 +30,11 @@ struct UIComponents {
     bool Graphic = false;         // derives from Graphic
     bool PointerHandler = false;  // implements PointerHandler
   };
+  // Remembered on the component itself after the first question.
   static const Kind& KindOf(const Component& c);
+
+private:
+  static const Kind& KindOfClass(const Component& c);
 };
 
 }  // namespace mf

@@ -60,8 +60,8 @@ void UIPainter::MapUv(int firstVertex, const TextureFill& fill) {
 
 void UIPainter::FillConvex(const std::vector<glm::vec2>& local, const Color& color, const TextureFill* fill) {
   if (local.size() < 3 || color.a <= 0.f) return;
-  std::vector<ImVec2> points;
-  points.reserve(local.size());
+  static std::vector<ImVec2> points;  // scratch kept between calls
+  points.clear();
   float area = 0.f;
   for (auto& p : local) points.push_back(ToIm(ToDraw(p)));
   for (size_t i = 0; i < points.size(); ++i) {

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Texture2D.hpp"
 #include "engine/ui/UIPainter.hpp"
+#include "engine/ui/UIComponents.hpp"
 #include "engine/ui/UISystem.hpp"
 
 namespace mf {
@@ -98,26 +99,40 @@ ImFont* UIRenderer::PanelFont() const { return _fonts ? _fonts->PanelFont() : nu
 namespace {
 // Every enabled canvas with its elements, laid out once for the whole frame.
 struct LayerElements {
-  Canvas* Layer;
+  Canvas* Layer = nullptr;
   std::vector<UISystem::Element> Elements;
 };
-std::vector<LayerElements> CollectAll() {
-  std::vector<LayerElements> out;
-  for (Canvas* canvas : UISystem::Get().Canvases()) {
-    out.push_back({canvas, {}});
-    UISystem::Get().CollectElements(*canvas, out.back().Elements);
+// Kept between frames (the lists keep their capacity), so a steady screen allocates nothing.
+const std::vector<LayerElements>& CollectAll() {
+  static std::vector<LayerElements> layers;
+  const std::vector<Canvas*>& canvases = UISystem::Get().Canvases();
+  if (layers.size() < canvases.size()) layers.resize(canvases.size());
+  for (size_t i = 0; i < layers.size(); ++i) {
+    layers[i].Elements.clear();
+    layers[i].Layer = i < canvases.size() ? canvases[i] : nullptr;
   }
-  return out;
+  for (size_t i = 0; i < canvases.size(); ++i) UISystem::Get().CollectElements(*canvases[i], layers[i].Elements);
+  return layers;
+}
+
+// Calls fn for each active and enabled graphic of an object, in component order.
+template <class Fn>
+void ForEachGraphic(const GameObject& go, Fn&& fn) {
+  for (const auto& c : go.Components()) {
+    if (c->IsDestroyed() || !UIComponents::KindOf(*c).Graphic) continue;
+    auto* g = static_cast<Graphic*>(c.get());
+    if (g->IsActiveAndEnabled()) fn(*g);
+  }
 }
 
 bool RequestAndRebuild(FontAtlas& fonts, const std::vector<LayerElements>& layers) {
   fonts.BeginFrame();
   for (const auto& layer : layers) {
+    if (!layer.Layer) break;
     float scale = layer.Layer->ScaleFactor();
     for (const auto& e : layer.Elements) {
       if (e.Groups.Alpha <= 0.f) continue;
-      for (Graphic* g : e.Rect->Owner().GetComponents<Graphic>())
-        if (g->IsActiveAndEnabled()) g->RequestFonts(fonts, scale);
+      ForEachGraphic(e.Rect->Owner(), [&](Graphic& g) { g.RequestFonts(fonts, scale); });
     }
   }
   if (!fonts.NeedsRebuild()) return false;
@@ -128,15 +143,15 @@ bool RequestAndRebuild(FontAtlas& fonts, const std::vector<LayerElements>& layer
 void Draw(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw, const std::vector<LayerElements>& layers) {
   UIPainter painter(&list, &fonts, glm::vec2(UISystem::Get().ScreenSize()), pixelsToDraw);
   for (const auto& layer : layers) {
+    if (!layer.Layer) break;
     for (const auto& e : layer.Elements) {
       if (e.Groups.Alpha <= 0.f) continue;
       bool placed = false;
-      for (Graphic* g : e.Rect->Owner().GetComponents<Graphic>()) {
-        if (!g->IsActiveAndEnabled()) continue;
+      ForEachGraphic(e.Rect->Owner(), [&](Graphic& g) {
         if (!placed) painter.SetElement(e.ToCanvas, *layer.Layer);
         placed = true;
-        g->Draw(painter, e.Local, e.Groups.Alpha);
-      }
+        g.Draw(painter, e.Local, e.Groups.Alpha);
+      });
     }
   }
 }
@@ -156,7 +171,7 @@ void UIRenderer::BeginFrame() {
   SDL_GetWindowSize(_window, &ww, &wh);
   if (dw > 0 && dh > 0) UISystem::Get().SetScreenSize({dw, dh});
 
-  auto layers = CollectAll();
+  const auto& layers = CollectAll();
   if (RequestAndRebuild(*_fonts, layers)) {
     ImGui_ImplOpenGL3_DestroyFontsTexture();
     ImGui_ImplOpenGL3_CreateFontsTexture();

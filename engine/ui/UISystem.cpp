@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/InputField.hpp"
@@ -15,6 +16,11 @@ namespace mf {
 
 UISystem& UISystem::Get() {
   static UISystem instance;
+  static const bool joined = [] {
+    EngineContext::AddReset([] { instance.Reset(); });
+    return true;
+  }();
+  (void)joined;
   return instance;
 }
 
@@ -32,18 +38,18 @@ void UISystem::RemoveCanvas(Canvas* canvas) {
   std::erase_if(_layers, [&](const Layer& l) { return !l.Target || l.Target.Get() == canvas; });
 }
 
-std::vector<Canvas*> UISystem::Canvases() const {
-  std::vector<const Layer*> live;
+const std::vector<Canvas*>& UISystem::Canvases() const {
+  _live.clear();
   for (const auto& l : _layers)
-    if (Canvas* c = l.Target.Get(); c && c->IsActiveAndEnabled()) live.push_back(&l);
-  std::stable_sort(live.begin(), live.end(), [](const Layer* a, const Layer* b) {
+    if (Canvas* c = l.Target.Get(); c && c->IsActiveAndEnabled()) _live.push_back(&l);
+  // Sequences are unique, so a plain sort (which needs no buffer) gives the one order.
+  std::sort(_live.begin(), _live.end(), [](const Layer* a, const Layer* b) {
     int sa = a->Target->SortOrder(), sb = b->Target->SortOrder();
     return sa != sb ? sa < sb : a->Sequence < b->Sequence;
   });
-  std::vector<Canvas*> out;
-  out.reserve(live.size());
-  for (const Layer* l : live) out.push_back(l->Target.Get());
-  return out;
+  _canvases.clear();
+  for (const Layer* l : _live) _canvases.push_back(l->Target.Get());
+  return _canvases;
 }
 
 // [SECTION] Layout
@@ -85,7 +91,8 @@ void UISystem::CollectElements(Canvas& canvas, std::vector<Element>& out) {
 }
 
 void UISystem::UpdateLayout() {
-  for (Canvas* c : Canvases()) {
+  const std::vector<Canvas*> canvases = Canvases();  // layout handlers may enable canvases
+  for (Canvas* c : canvases) {
     GameObject& root = c->Owner();
     c->Rect();
     CanvasGroup::Effect above = root.Parent() ? CanvasGroup::EffectOn(*root.Parent()) : CanvasGroup::Effect{};
@@ -138,7 +145,7 @@ GameObject* UISystem::HitIn(const std::vector<Element>& elements, glm::vec2 canv
 }
 
 GameObject* UISystem::Raycast(glm::vec2 screen) {
-  auto layers = Canvases();
+  const std::vector<Canvas*> layers = Canvases();
   std::vector<Element> elements;
   for (auto it = layers.rbegin(); it != layers.rend(); ++it) {
     elements.clear();
@@ -150,7 +157,7 @@ GameObject* UISystem::Raycast(glm::vec2 screen) {
 
 GameObject* UISystem::LayoutAndRaycast(glm::vec2 screen) {
   // Every canvas is laid out (the frame's layout pass), and the hit found on the way.
-  auto layers = Canvases();
+  const std::vector<Canvas*> layers = Canvases();
   std::vector<std::vector<Element>> perLayer(layers.size());
   for (size_t i = 0; i < layers.size(); ++i) CollectElements(*layers[i], perLayer[i]);
   for (size_t i = layers.size(); i-- > 0;)
@@ -190,6 +197,11 @@ void UISystem::CancelPress() {
 }
 
 bool UISystem::ProcessPointer(const PointerFrame& frame) {
+  // A pointer that rests and presses nothing sends no events: no layout or hit test needed.
+  // (Drawn frames lay the canvases out anyway; nothing reacts to a hover alone.)
+  bool moved = _hadPointerFrame && frame.Position != _lastPosition;
+  if (_hadPointerFrame && !frame.Down && !frame.Up && !frame.Held && !moved && !_pressed) return false;
+  _hadPointerFrame = true;
   GameObject* hit = LayoutAndRaycast(frame.Position);
 
   // Objects under the pointer that listen, nearest first.
@@ -275,7 +287,7 @@ void UISystem::Reset() {
   _hovered.clear();
   _pressed.Reset();
   _focus.Reset();
-  _pressOnUI = _dragging = false;
+  _pressOnUI = _dragging = _hadPointerFrame = false;
   _screen = DefaultScreen;
   _lastPosition = _pressPosition = glm::vec2(0.f);
 }

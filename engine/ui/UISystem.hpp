@@ -35,8 +35,9 @@ public:
   // [SECTION] Canvases
   uint64_t AddCanvas(Canvas* canvas);
   void RemoveCanvas(Canvas* canvas);
-  // Enabled canvases from the bottom layer to the top one.
-  std::vector<Canvas*> Canvases() const;
+  // Enabled canvases from the bottom layer to the top one. The list is rebuilt by the next
+  // call: copy it to keep it across one.
+  const std::vector<Canvas*>& Canvases() const;
 
   // [SECTION] Layout
   // One element of a canvas, in drawing order, as the layout pass left it.
@@ -102,6 +103,8 @@ private:
 
   glm::ivec2 _screen = DefaultScreen;
   std::vector<Layer> _layers;
+  mutable std::vector<const Layer*> _live;  // scratch of Canvases()
+  mutable std::vector<Canvas*> _canvases;
   uint64_t _sequence = 0;
 
   std::vector<ObjectRef<GameObject>> _hovered;  // handler objects under the pointer
@@ -110,6 +113,7 @@ private:
   glm::vec2 _lastPosition{0.f};
   bool _pressOnUI = false;
   bool _dragging = false;
+  bool _hadPointerFrame = false;  // the first frame always looks, to learn the hover state
   ObjectRef<Component> _focus;
 };
 

@@ -11,7 +11,7 @@
 #include "engine/platform/Trace.hpp"
 #include "engine/time/Clock.hpp"
 #include "game/audio/SoundClips.hpp"
-#include "game/audio/SoundProfile.hpp"
+#include "game/content/SoundProfile.hpp"
 
 namespace mf {
 

@@ -11,8 +11,16 @@ namespace mf {
 AudioManagerSettings AudioManagerSettings::Load(const std::string& resourcePath) {
   AudioManagerSettings out;
   try {
-    const nlohmann::json json = Resources::Load(resourcePath);
-    JsonReader r(json, Resources::FileName(resourcePath));
+    out = Read(Resources::Load(resourcePath), Resources::FileName(resourcePath));
+  } catch (const std::exception& e) {
+    Log::Warning("{}; the sound plays with default limits", e.what());
+  }
+  return out;
+}
+
+AudioManagerSettings AudioManagerSettings::Read(const nlohmann::json& json, const std::string& file) {
+  {
+    JsonReader r(json, file);
     AudioManagerSettings read;
     read.Mixer = r.String("Mixer", read.Mixer);
     if (!Resources::IsSafePath(read.Mixer)) r.Fail("Mixer", "a file inside the content root");
@@ -32,11 +40,8 @@ AudioManagerSettings AudioManagerSettings::Load(const std::string& resourcePath)
         row.RejectUnknownFields();
       }
     r.RejectUnknownFields();
-    out = std::move(read);
-  } catch (const std::exception& e) {
-    Log::Warning("{}; the sound plays with default limits", e.what());
+    return read;
   }
-  return out;
 }
 
 }  // namespace mf

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ struct AudioManagerSettings {
   // Reads the file; a missing or bad file prints one warning line naming it and the fault,
   // and gives these defaults (the game then plays with the default limit).
   static AudioManagerSettings Load(const std::string& resourcePath = "audio/Audio Manager");
+  // The same, throwing ContentError at the first fault (the content check).
+  static AudioManagerSettings Read(const nlohmann::json& json, const std::string& file);
 };
 
 }  // namespace mf

@@ -27,8 +27,16 @@ MusicFade ReadFade(const JsonReader& r) {
 MusicPlayerSettings MusicPlayerSettings::Load(const std::string& resourcePath) {
   MusicPlayerSettings out;
   try {
-    const nlohmann::json json = Resources::Load(resourcePath);
-    JsonReader r(json, Resources::FileName(resourcePath));
+    out = Read(Resources::Load(resourcePath), Resources::FileName(resourcePath));
+  } catch (const std::exception& e) {
+    Log::Warning("{}; the game plays without music", e.what());
+  }
+  return out;
+}
+
+MusicPlayerSettings MusicPlayerSettings::Read(const nlohmann::json& json, const std::string& file) {
+  {
+    JsonReader r(json, file);
     MusicPlayerSettings read;
     for (const JsonReader& song : r.Child("Songs").Elements()) {
       auto id = song.As<std::string>();
@@ -42,11 +50,8 @@ MusicPlayerSettings MusicPlayerSettings::Load(const std::string& resourcePath) {
     read.FadeIn = ReadFade(r.Child("FadeIn"));
     read.FadeOut = ReadFade(r.Child("FadeOut"));
     r.RejectUnknownFields();
-    out = std::move(read);
-  } catch (const std::exception& e) {
-    Log::Warning("{}; the game plays without music", e.what());
+    return read;
   }
-  return out;
 }
 
 }  // namespace mf

@@ -1,4 +1,5 @@
 #pragma once
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,8 @@ struct MusicPlayerSettings {
   // Reads the file; a missing or bad file prints one warning line naming it and the fault,
   // and gives no songs (the game then plays without music).
   static MusicPlayerSettings Load(const std::string& resourcePath = "audio/Music Player");
+  // The same, throwing ContentError at the first fault (the content check).
+  static MusicPlayerSettings Read(const nlohmann::json& json, const std::string& file);
 };
 
 }  // namespace mf

@@ -1,7 +1,7 @@
 #include "game/audio/NullSoundService.hpp"
 
 #include "engine/platform/Log.hpp"
-#include "game/audio/SoundProfile.hpp"
+#include "game/content/SoundProfile.hpp"
 
 namespace mf {
 

@@ -11,9 +11,9 @@ SoundClips& SoundClips::Get() {
   return clips;
 }
 
-std::string SoundClips::FileOf(const std::string& id) {
+std::string SoundClips::FileOf(const std::string& id, const std::filesystem::path& root) {
   for (const char* extension : {".ogg", ".wav"}) {
-    std::filesystem::path path = Resources::Root() / "audio" / (id + extension);
+    std::filesystem::path path = root / "audio" / (id + extension);
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec)) return path.string();
   }
@@ -23,22 +23,10 @@ std::string SoundClips::FileOf(const std::string& id) {
 const AudioClipPtr& SoundClips::Clip(const std::string& id) {
   auto it = _clips.find(id);
   if (it != _clips.end()) return it->second;
-  std::string file = FileOf(id);
+  std::string file = FileOf(id, Resources::Root());
   // Load names the missing file in its warning: the .wav beside the .ogg it also looked for.
   AudioClipPtr clip = AudioClip::Load(file.empty() ? (Resources::Root() / "audio" / (id + ".wav")).string() : file);
   return _clips.emplace(id, std::move(clip)).first->second;
-}
-
-std::string SoundClips::CheckAll(const std::vector<std::string>& ids) {
-  for (const std::string& id : ids) {
-    std::string file = FileOf(id);
-    if (file.empty()) return (Resources::Root() / "audio" / id).string() + ".ogg/.wav: no such sound clip";
-    std::string error;
-    AudioClipPtr clip = AudioClip::Decode(file, error);
-    if (!error.empty()) return error;
-    if (clip->IsSilent()) return file + ": the clip holds no samples";
-  }
-  return "";
 }
 
 }  // namespace mf

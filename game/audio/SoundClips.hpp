@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -15,11 +16,8 @@ public:
   static SoundClips& Get();
 
   const AudioClipPtr& Clip(const std::string& id);
-  // The file a clip id is read from ("" when neither exists).
-  static std::string FileOf(const std::string& id);
-  // Every effect clip the sound records name, for the content check: decodes each and
-  // returns the first fault ("" when all decode).
-  static std::string CheckAll(const std::vector<std::string>& ids);
+  // The file a clip id is read from under `root` ("" when neither exists).
+  static std::string FileOf(const std::string& id, const std::filesystem::path& root);
   void Clear() { _clips.clear(); }
 
 private:

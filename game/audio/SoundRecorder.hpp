@@ -5,7 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/time/Clock.hpp"
-#include "game/audio/SoundProfile.hpp"
+#include "game/content/SoundProfile.hpp"
 #include "game/audio/SoundService.hpp"
 
 namespace mf {

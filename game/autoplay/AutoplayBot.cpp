@@ -22,8 +22,8 @@
 #include "game/scenes/StartScreen.hpp"
 #include "game/sim/SimRunner.hpp"
 #include "game/ui/UILoseScreen.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIWinScreen.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -113,6 +113,10 @@ bool AutoplayBot::TryPress(UIState state) {
     case UIState::ActionPhase: return TapField();
     case UIState::Finish: {
       const UIWinScreen* win = ui->TryElementByType<UIWinScreen>();
+      // Like a player, the bot watches the reward reach the counter before collecting.
+      const GameManager* manager = GameManager::Instance.Get();
+      const bool rewarded = manager && manager->CoinsAddByLevel() > 0;
+      if (win && rewarded && (win->ListCoins().empty() || win->CoinsToCounterSequence().IsActive())) return false;
       return win && PressButton(win->CollectButton());
     }
     case UIState::Lose: {

@@ -8,7 +8,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
-#include "game/ui/UIState.hpp"
+#include "game/uikit/UIState.hpp"
 
 namespace mf {
 

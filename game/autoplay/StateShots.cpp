@@ -10,7 +10,7 @@
 #include "engine/platform/Screenshot.hpp"
 #include "engine/time/Clock.hpp"
 #include "game/ui/SettingsWindow.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/ui/UIState.hpp"
+#include "game/uikit/UIState.hpp"
 
 namespace mf {
 

@@ -9,10 +9,10 @@
 #include "engine/platform/Resources.hpp"
 #include "engine/tween/AnimationCurve.hpp"
 #include "engine/tween/JsonReadError.hpp"
-#include "game/audio/SoundProfile.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/EffectData.hpp"
 #include "game/content/MaterialData.hpp"
+#include "game/content/SoundProfile.hpp"
 #include "game/content/SpriteData.hpp"
 
 namespace mf {

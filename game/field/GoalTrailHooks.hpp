@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <glm/vec2.hpp>
 
 #include "engine/tween/Ease.hpp"
@@ -14,6 +15,9 @@ struct LevelGoal;
 // no icon flies.
 class GoalTrailHooks {
 public:
+  // UIGoals.GoalPosition(goal): the screen point a trail of this goal flies to; none when
+  // no goals panel is shown.
+  static inline std::function<std::optional<glm::vec2>(const LevelGoal& goal)> GoalPosition;
   // GoalTrailVfx.UpdateMaterialColor(goal) on a freshly spawned trail effect.
   static inline std::function<void(GameObject& trail, const LevelGoal& goal)> ColorTrail;
   // UIGoalInWorldIcon from the start's screen point to the target over the flight.

@@ -8,9 +8,8 @@
 #include "engine/time/Clock.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldSlot.hpp"
-#include "game/flow/Level.hpp"
-#include "game/flow/MovesTracker.hpp"
 
 namespace mf {
 
@@ -24,14 +23,13 @@ void PlayingField::SetDesign(FieldDesign design) {
   _coordsToUsedSpawnConfigs.Reset(_design.Columns, _design.Rows);
 }
 
-void PlayingField::SetLevel(Level* level) { _level = level; }
+void PlayingField::SetLevel(FieldGoals* level) { _level = dynamic_cast<Component*>(level); }
 
-Level* PlayingField::GetLevel() const { return static_cast<Level*>(_level.Get()); }
+FieldGoals* PlayingField::GetLevel() const { return dynamic_cast<FieldGoals*>(_level.Get()); }
 
 void PlayingField::SetCamera(Camera* camera) { _camera = camera; }
 
 void PlayingField::Awake() {
-  _movesTracker = MovesTracker::Instance.Get();
   _cancellationToken = _tokenSource.Token();
   _obstaclesToAmountOnField.clear();
 }

@@ -30,8 +30,7 @@ class Camera;
 class Coin;
 class CoinData;
 class FieldSlot;
-class Level;
-class MovesTracker;
+class FieldGoals;
 struct LevelGoal;
 
 // A stack of coins on one slot; the top coin is the last one.
@@ -51,10 +50,10 @@ public:
   int Columns() const { return _design.Columns; }
   int Rows() const { return _design.Rows; }
   float CoinYOffset() const { return _design.CoinYOffset; }
-  // The level that owns the field; when none was set, Spawn takes the game manager's
-  // current level, else the nearest Level above the field.
-  void SetLevel(Level* level);
-  Level* GetLevel() const;
+  // The level that owns the field; when none was set, Spawn takes the nearest one above
+  // the field.
+  void SetLevel(FieldGoals* level);
+  FieldGoals* GetLevel() const;
   // The camera that taps are cast from and trails aim with; the main camera when unset.
   void SetCamera(Camera* camera);
 
@@ -67,6 +66,10 @@ public:
   Event<> TurnInitiatedEvent;
   Event<> TurnPerformed;
   Event<> UniqueDestructionPerformed;
+  // A tap spent a move (the moves tracker's MoveStarted), and that move's turn has ended,
+  // after its goal trails landed (MoveFinished).
+  Event<> MoveStartedEvent;
+  Event<> MoveFinishedEvent;
 
   // What a finished tap turn did; for the simulator and tools (not part of the rules).
   struct TurnReport {
@@ -239,8 +242,7 @@ private:
 
   FieldDesign _design;
   FieldNeighbours _neighbours;
-  ObjectRef<Component> _level;  // a Level
-  ObjectRef<MovesTracker> _movesTracker;
+  ObjectRef<Component> _level;  // a FieldGoals
   ObjectRef<Component> _camera;  // a Camera
 
   OrderedCoordsMap<CoinStack> _coordsToCoins;

@@ -14,10 +14,10 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldFeedback.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
 
 namespace mf {
 
@@ -38,7 +38,7 @@ double PlayingField::DamageLocks(GridCoords coords, int damage) {
     if (slot->Locked()) continue;
     UpdateObstacles(ObstacleType::Lock, false);
     StackOf(c);
-    Level* level = GetLevel();
+    FieldGoals* level = GetLevel();
     if (const LevelGoal* goal = level ? level->HasLockBreakGoal() : nullptr) {
       ObjectRef<PlayingField> self = this;
       StartGoalTrail(goal, slot->VfxSpawnPosition(), slot, [self] {
@@ -69,7 +69,7 @@ double PlayingField::DamageSurroundingIce(GridCoords coords) {
     if (slot->CoveredInIce()) continue;
     UpdateObstacles(ObstacleType::Ice, false);
     StackOf(c);
-    Level* level = GetLevel();
+    FieldGoals* level = GetLevel();
     if (const LevelGoal* goal = level ? level->HasIceBreakGoal() : nullptr) {
       ObjectRef<PlayingField> self = this;
       StartGoalTrail(goal, slot->VfxSpawnPosition(), slot, [self] {
@@ -120,7 +120,7 @@ std::pair<double, float> PlayingField::DamageSurroundingBreakableCoins(GridCoord
       f->UniqueDestructionPerformed.Raise();
       f->GetWorld().Destroy(&piece->Owner());
     });
-    Level* level = GetLevel();
+    FieldGoals* level = GetLevel();
     if (const LevelGoal* goal = level ? level->WillCompleteUniqueGoal(data) : nullptr) {
       StartGoalTrail(goal, coin->VfxSpawnPosition(), slot, [self, data] {
         if (PlayingField* f = self.Get()) f->UniqueCoinDestroyedGoalEvent.Raise(data);
@@ -146,7 +146,7 @@ double PlayingField::DamageSurroundingBarrels(GridCoords coords) {
     if (slot->HasBarrel()) continue;
     UpdateObstacles(ObstacleType::Barrel, false);
     StackOf(c);
-    Level* level = GetLevel();
+    FieldGoals* level = GetLevel();
     if (const LevelGoal* goal = level ? level->HasBarrelBreakGoal() : nullptr) {
       ObjectRef<PlayingField> self = this;
       StartGoalTrail(goal, slot->VfxSpawnPosition(), slot, [self] {

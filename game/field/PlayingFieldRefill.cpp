@@ -11,11 +11,10 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldFeedback.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
-#include "game/flow/MovesTracker.hpp"
 
 namespace mf {
 
@@ -129,7 +128,7 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
         UpdateObstacles(ObstacleType::Crystal, false);
         // The coin is doomed now, not when its escape has played: the refill below must
         // not spawn another one for a goal this coin is about to meet.
-        Level* level = GetLevel();
+        FieldGoals* level = GetLevel();
         const bool doomed = level && level->WillCompleteUniqueGoal(TopCoin(target)->Data());
         if (doomed) ++_willDestroyCoins;
         toEscape.push_back({target, doomed});
@@ -223,7 +222,7 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
         }
         const CoinData* kind = p->Data();
         FieldEffects::Spawn(FieldJuice().Vfxs().CrystalDestroyVfx(), p->VfxSpawnPosition(), &s->Owner());
-        Level* level = f->GetLevel();
+        FieldGoals* level = f->GetLevel();
         const LevelGoal* goal = level ? level->WillCompleteUniqueGoal(kind) : nullptr;
         // The goal may have been met or opened since the coin was marked.
         if (doomed && !goal) --f->_willDestroyCoins;
@@ -260,7 +259,7 @@ Task PlayingField::SettleField() {
 
 Task PlayingField::CascadeRefill() {
   co_await SettleField();
-  if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
+  MoveFinishedEvent.Raise();
   _moveActive = false;
   _nextInactivityJumpTime = Now() + FieldJuice().CommonCoinsMovement().InactivityDurationBeforeCoinJump();
 }

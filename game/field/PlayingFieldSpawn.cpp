@@ -10,10 +10,10 @@
 #include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
 
 namespace mf {
 
@@ -24,10 +24,9 @@ void PlayingField::Spawn() {
   _uniqueCoinDatasPresentInGoals.clear();
   _bannedForSpawnUniqueCoinDatas.clear();
   _obstaclesToAmountOnField.clear();
-  if (!_level) _level = Level::Current();
-  if (!_level) _level = Owner().GetComponentInParent<Level>();
+  if (!_level) SetLevel(Owner().GetComponentInParent<FieldGoals>());
 
-  if (Level* level = GetLevel())
+  if (FieldGoals* level = GetLevel())
     for (const CoinsWithProbability& entry : _design.UniqueCoins)
       if (entry.Data && level->HasGoalForUniqueCoin(entry.Data)) _uniqueCoinDatasPresentInGoals.insert(entry.Data);
 
@@ -147,7 +146,7 @@ void PlayingField::TrySpawnSingleCoin(GridCoords coords, int totalCoinsToSpawn, 
 }
 
 bool PlayingField::UniqueGoalLeft(const CoinData* kind) const {
-  Level* level = GetLevel();
+  FieldGoals* level = GetLevel();
   if (!level || !level->HasGoalForUniqueCoin(kind)) return false;
   auto it = _obstaclesToAmountOnField.find(kind->ObstacleType());
   if (it == _obstaclesToAmountOnField.end()) return true;
@@ -206,7 +205,7 @@ bool PlayingField::TrySpawnBreakable(GridCoords coords, const CoinStack& stack, 
 }
 
 void PlayingField::UpdateBannedUniqueCoins() {
-  Level* level = GetLevel();
+  FieldGoals* level = GetLevel();
   for (auto it = _uniqueCoinDatasPresentInGoals.begin(); it != _uniqueCoinDatasPresentInGoals.end();) {
     if (!level || !level->HasGoalForUniqueCoin(*it)) {
       _bannedForSpawnUniqueCoinDatas.insert(*it);

@@ -10,8 +10,6 @@
 #include "game/field/FieldSlot.hpp"
 #include "game/field/GoalTrailHooks.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
 
 namespace mf {
 
@@ -21,8 +19,8 @@ Camera* PlayingField::ActiveCamera() const {
 }
 
 glm::vec2 PlayingField::GoalScreenPosition(const LevelGoal& goal) const {
-  if (UIManager* ui = UIManager::Instance.Get())
-    if (UIGoals* goals = ui->TryElementByType<UIGoals>()) return goals->GoalPosition(goal);
+  if (GoalTrailHooks::GoalPosition)
+    if (std::optional<glm::vec2> target = GoalTrailHooks::GoalPosition(goal)) return *target;
   // Without a goals panel the trails fly to the top centre of the screen.
   const glm::ivec2 screen = Camera::ScreenSize();
   return {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.08f};

@@ -18,12 +18,11 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldFeedback.hpp"
+#include "game/field/FieldGoals.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
-#include "game/flow/Level.hpp"
-#include "game/flow/MovesTracker.hpp"
 
 namespace mf {
 
@@ -123,7 +122,7 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
   }
 
   TurnPerformed.Raise();
-  if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveStarted();
+  MoveStartedEvent.Raise();
   report.Merged = true;
 
   // Matching coins already on top of the tapped stack count towards the evolution.
@@ -208,7 +207,7 @@ Task PlayingField::WaitForGoalTrails() {
 }
 
 void PlayingField::FinishMove() {
-  if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
+  MoveFinishedEvent.Raise();
   _moveActive = false;
   _nextInactivityJumpTime = Now() + FieldJuice().CommonCoinsMovement().InactivityDurationBeforeCoinJump();
   UpdateSlotsContent();
@@ -269,7 +268,7 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
       FieldFeedback::PlayHaptic(HapticKind::Medium);
       coin->Initialize(evolvedData);
       FieldEffects::Spawn(j.CoinEvolution().Vfx(), coin->VfxSpawnPosition(), &at->Owner());
-      Level* level = field->GetLevel();
+      FieldGoals* level = field->GetLevel();
       const LevelGoal* goal = level ? level->WillCompleteEvolutionGoal(evolvedData) : nullptr;
       if (!goal) return;
       *latestEndTime = field->Now() + j.CoinEvolution().TrailMovementDuration();

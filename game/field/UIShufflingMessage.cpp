@@ -8,8 +8,8 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Sprite.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
-#include "game/ui/FadeAnimation.hpp"
-#include "game/ui/ScaleAnimation.hpp"
+#include "game/uikit/FadeAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 
 namespace mf {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 

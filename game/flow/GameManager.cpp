@@ -16,9 +16,7 @@
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
-#include "game/ui/UICoins.hpp"
-#include "game/ui/UIGoalEntry.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -75,10 +73,6 @@ void GameManager::Awake() {
   };
   FieldFeedback::PlayHapticHook = [](HapticKind kind) {
     if (Instance) Instance->PlayHaptic(PresetOf(kind));
-  };
-  UIGoalEntry::LoopCycle = [] {
-    PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
-    return progress ? progress->LoopCycle() : 0;
   };
 }
 
@@ -272,8 +266,6 @@ void GameManager::ShowStartScreen(bool advanceRoad) {
   ChangeUIState(UIState::Start);
 }
 
-void GameManager::RefreshCoins() const {
-  if (UICoins* coins = UICoins::Instance.Get()) coins->UpdateText();
-}
+void GameManager::RefreshCoins() const { CoinsRefreshed.Raise(); }
 
 }  // namespace mf

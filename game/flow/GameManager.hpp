@@ -85,6 +85,9 @@ public:
   // Raised when a level was asked for but the catalogue has none for the saved index; the
   // start screen is shown instead.
   Event<> NoLevelToPlay;
+  // Raised when coins changed outside a level's end (cheats, a reset of the saves): the
+  // coin counters show the saved balance again. Process-wide, as counters may awake first.
+  static inline Event<> CoinsRefreshed;
 
 protected:
   // When created: takes the process-wide slot and plugs itself into the level's and the

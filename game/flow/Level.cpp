@@ -8,9 +8,9 @@
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/flow/GoalsView.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -33,12 +33,17 @@ void Level::Awake() {
   GoalsPanel();
 }
 
-UIGoals* Level::GoalsPanel() {
+GoalsView* Level::GoalsPanel() {
   // Looked up again while missing: a level built before the UI registered its elements
   // still reports its progress once they are.
   if (!_uiGoals)
-    if (UIManager* ui = UIManager::Instance.Get()) _uiGoals = ui->TryElementByType<UIGoals>();
-  return _uiGoals.Get();
+    if (UIManager* ui = UIManager::Instance.Get())
+      for (const ObjectRef<UIElement>& element : ui->RegisteredElements())
+        if (dynamic_cast<GoalsView*>(element.Get())) {
+          _uiGoals = element.Get();
+          break;
+        }
+  return dynamic_cast<GoalsView*>(_uiGoals.Get());
 }
 
 void Level::Start() {
@@ -59,6 +64,13 @@ void Level::Start() {
     _fieldSubscriptions += field->IceDestroyedGoalEvent.Subscribe([this] { ProcessIceDestruction(); });
     _fieldSubscriptions += field->BarrelDestroyedGoalEvent.Subscribe([this] { ProcessBarrelDestruction(); });
     _fieldSubscriptions += field->LockDestroyedGoalEvent.Subscribe([this] { ProcessLockDestruction(); });
+    // The field reports its moves upward; the tracker counts them.
+    _fieldSubscriptions += field->MoveStartedEvent.Subscribe([this] {
+      if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveStarted();
+    });
+    _fieldSubscriptions += field->MoveFinishedEvent.Subscribe([this] {
+      if (MovesTracker* tracker = _movesTracker.Get()) tracker->MoveFinished();
+    });
   }
   if (Camera* camera = Camera::Main()) camera->OrthographicSize = _orthographicCameraSize;
   if (!_tutorialAct.empty()) {
@@ -195,7 +207,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
     const int32_t progress = before + 1;
     for (auto& entry : _goalsToCompleteAmount)
       if (entry.first == goal) entry.second = progress;
-    if (UIGoals* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
+    if (GoalsView* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
     if (progress == needed) {
       if (juice) SoundService::Get().Play(*this, juice->InteractionSounds().MissionCompleteSound());
       std::erase_if(_goalsToCompleteAmount, [&](auto& entry) { return entry.first == goal; });

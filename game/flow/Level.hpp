@@ -13,7 +13,8 @@
 #include "engine/tween/Sequence.hpp"
 #include "game/content/LevelGoal.hpp"
 #include "game/content/LevelType.hpp"
-#include "game/ui/UIState.hpp"
+#include "game/field/FieldGoals.hpp"
+#include "game/uikit/UIState.hpp"
 
 namespace mf {
 
@@ -21,12 +22,12 @@ class CoinData;
 class MovesTracker;
 class PlayingField;
 class SoundProfile;
-class UIGoals;
+class GoalsView;
 
 // One playable level as designed: its kind, field, goals, moves budget and camera marks.
 // It starts its field when the UI enters the action phase, counts the goal events the
 // field raises, wins when the last open goal completes and loses when the moves run out.
-class Level : public Component {
+class Level : public Component, public FieldGoals {
 public:
   // Calls into parts of the game that are not built yet. Each is optional: an absent one
   // is skipped, so a level plays headless without any of them.
@@ -93,14 +94,14 @@ public:
 
   // [SECTION] Goal queries of the field; each searches the open goals in order.
   // An Evolution goal whose target is `evolutionResult`, or has no target.
-  const LevelGoal* WillCompleteEvolutionGoal(const CoinData* evolutionResult) const;
-  const LevelGoal* WillCompleteUniqueGoal(const CoinData* destroyedUnique) const;
-  const LevelGoal* HasIceBreakGoal() const;
-  const LevelGoal* HasBarrelBreakGoal() const;
-  const LevelGoal* HasLockBreakGoal() const;
-  bool HasGoalForUniqueCoin(const CoinData* data) const;
+  const LevelGoal* WillCompleteEvolutionGoal(const CoinData* evolutionResult) const override;
+  const LevelGoal* WillCompleteUniqueGoal(const CoinData* destroyedUnique) const override;
+  const LevelGoal* HasIceBreakGoal() const override;
+  const LevelGoal* HasBarrelBreakGoal() const override;
+  const LevelGoal* HasLockBreakGoal() const override;
+  bool HasGoalForUniqueCoin(const CoinData* data) const override;
   // UniqueCoinAmount minus progress of the first open goal targeting `data`; 0 for none.
-  int32_t LeftGoalsAmountForUniqueCoin(const CoinData* data) const;
+  int32_t LeftGoalsAmountForUniqueCoin(const CoinData* data) const override;
 
   // [SECTION] Goal counting: handlers of the field's goal events (also callable directly).
   void ProcessEvolution(const CoinData* evolutionResult);
@@ -135,7 +136,7 @@ protected:
 private:
   enum class Counted { Evolution, UniqueCoin, Ice, Barrel, Lock };
   void CountGoalEvent(Counted kind, const CoinData* target);
-  UIGoals* GoalsPanel();
+  GoalsView* GoalsPanel();
   void ShowLoseScreen() { ShowEndGameScreen(false, false); }
   void ShowEndGameScreen(bool win, bool withoutTransition);
   void OnUIStateChanged(UIState newState);
@@ -154,7 +155,7 @@ private:
   float _orthographicCameraSize = 5.f;
   std::string _tutorialAct;
   std::vector<std::pair<const LevelGoal*, int32_t>> _goalsToCompleteAmount;
-  ObjectRef<UIGoals> _uiGoals;
+  ObjectRef<Component> _uiGoals;  // a GoalsView
   bool _completeWithVictory = false;
   bool _won = false;   // Win took effect
   bool _lost = false;  // Lose took effect

@@ -9,8 +9,8 @@
 #include "game/content/ContentCheck.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/CoinLook.hpp"
-#include "game/field/LevelBuilder.hpp"
 #include "game/field/LevelFile.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PaletteSetter.hpp"
 

@@ -1,7 +1,7 @@
 #include "game/flow/MovesTracker.hpp"
 
 #include "game/flow/Level.hpp"
-#include "game/ui/UIMovesTracker.hpp"
+#include "game/flow/MovesView.hpp"
 
 namespace mf {
 
@@ -17,14 +17,14 @@ void MovesTracker::Start() {
 
 void MovesTracker::OnDestroy() { _cheatsSubscription.Reset(); }
 
-void MovesTracker::SetUIMovesTracker(UIMovesTracker* display) { _uiMovesTracker = display; }
-UIMovesTracker* MovesTracker::Display() const { return _uiMovesTracker.Get(); }
+void MovesTracker::SetUIMovesTracker(MovesView* display) { _uiMovesTracker = dynamic_cast<Component*>(display); }
+MovesView* MovesTracker::Display() const { return dynamic_cast<MovesView*>(_uiMovesTracker.Get()); }
 
 void MovesTracker::InitForLevel(int moves, bool movesEnabled, bool movesUnlimited) {
   _movesLeft = moves;
   _levelIsOver = false;
   _unlimitedMovesForLevel = movesUnlimited;
-  if (UIMovesTracker* display = Display()) {
+  if (MovesView* display = Display()) {
     display->Initialize(moves);
     display->UpdateVisibility(movesEnabled);
     // The level's own flag alone: a cheat switched on before the level keeps the number.
@@ -41,7 +41,7 @@ bool MovesTracker::CountingOff() const {
 void MovesTracker::MoveStarted() {
   if (CountingOff()) return;
   --_movesLeft;
-  if (UIMovesTracker* display = Display()) display->UpdateMovesLeft(_movesLeft, false);
+  if (MovesView* display = Display()) display->UpdateMovesLeft(_movesLeft, false);
 }
 
 void MovesTracker::MoveFinished() {
@@ -53,12 +53,12 @@ void MovesTracker::MoveFinished() {
 
 void MovesTracker::OnUnlimitedMovesUpdated(bool value) {
   _unlimitedMovesFromCheats = value;
-  if (UIMovesTracker* display = Display()) display->UpdateUnlimitedMoves(_unlimitedMovesForLevel || value);
+  if (MovesView* display = Display()) display->UpdateUnlimitedMoves(_unlimitedMovesForLevel || value);
 }
 
 Sequence MovesTracker::InitiateVictorySequence() {
   Sequence sequence = Sequence::Create();
-  if (UIMovesTracker* display = Display()) {
+  if (MovesView* display = Display()) {
     // The display returns no tween: the sequence stays empty and ends on the next update.
     Tween tween = display->MoveToVictoryScreenLocation();
     if (tween.Core()) sequence.Append(tween);
@@ -68,10 +68,10 @@ Sequence MovesTracker::InitiateVictorySequence() {
 
 Sequence MovesTracker::InitiateDefeatSequence(std::function<void()> onComplete) {
   Sequence sequence = Sequence::Create();
-  ObjectRef<UIMovesTracker> display = _uiMovesTracker;
+  ObjectRef<Component> display = _uiMovesTracker;
   sequence.InsertCallback(0.f, [display, onComplete = std::move(onComplete)] {
     // Without a display there is no defeat animation to wait for.
-    if (UIMovesTracker* d = display.Get())
+    if (auto* d = dynamic_cast<MovesView*>(display.Get()))
       d->StartDefeatAnimation(onComplete);
     else if (onComplete)
       onComplete();

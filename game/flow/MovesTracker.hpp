@@ -8,7 +8,7 @@
 
 namespace mf {
 
-class UIMovesTracker;
+class MovesView;
 
 // The moves budget of the level being played. The level hands it the budget, the field
 // reports every turn's start and end, and when a turn ends with no move left the tracker
@@ -25,8 +25,8 @@ public:
   };
   static CheatsLink Cheats;
 
-  void SetUIMovesTracker(UIMovesTracker* display);
-  UIMovesTracker* Display() const;
+  void SetUIMovesTracker(MovesView* display);
+  MovesView* Display() const;
 
   // Called by the level when it enters play. A negative budget switches counting off.
   void InitForLevel(int moves, bool movesEnabled, bool movesUnlimited);
@@ -57,7 +57,7 @@ protected:
 private:
   bool CountingOff() const;
 
-  ObjectRef<UIMovesTracker> _uiMovesTracker;
+  ObjectRef<Component> _uiMovesTracker;  // a MovesView
   bool _unlimitedMovesForLevel = false;
   bool _unlimitedMovesFromCheats = false;
   int _movesLeft = 0;

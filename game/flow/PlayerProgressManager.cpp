@@ -6,18 +6,11 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/LevelsContainer.hpp"
-#include "game/ui/UIGoals.hpp"
 
 namespace mf {
 
 void PlayerProgressManager::Awake() {
   Instance = this;
-  // The panel lives below the progress in the build, so it asks through a hook; without a
-  // manager the flag reads as its default, on.
-  UIGoals::ReachedGoalsTutorial = [] {
-    PlayerProgressManager* progress = Instance.Get();
-    return !progress || progress->ReachedGoalsTutorial();
-  };
 }
 
 PreferenceStore& PlayerProgressManager::Store() const { return _store ? *_store : PreferenceStore::Instance(); }

@@ -1,6 +1,5 @@
 #include "game/scenes/EngineSetup.hpp"
 
-#include "engine/anim/AnimationSystem.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Localization.hpp"
@@ -9,8 +8,6 @@
 #include "engine/platform/Resources.hpp"
 #include "engine/platform/SceneLoader.hpp"
 #include "engine/render/RenderHooks.hpp"
-#include "engine/time/Clock.hpp"
-#include "engine/tween/TweenManager.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/UIFrameHooks.hpp"
 
@@ -21,9 +18,6 @@ void EngineSetup::Install() {
   if (installed) return;
   installed = true;
   Tweens::SetRandomSource([] { return Random::Value(); });
-  MainLoop::AddHook(FrameStage::TweenUpdate,
-                    [](const FrameInfo&) { TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime()); });
-  MainLoop::AddHook(FrameStage::Animation, [](const FrameInfo&) { AnimationSystem::Get().Step(Time::DeltaTime()); });
   RenderHooks::Install();
   UIFrameHooks::Install();
   AudioSystem::Install();

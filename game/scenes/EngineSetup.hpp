@@ -2,9 +2,9 @@
 
 namespace mf {
 
-// Plugs every engine layer into the main loop's stages, once, before MainLoop::Open:
-// tweens and clips at their frame steps, the renderer, the UI, audio, haptics and scene
-// loading. The game and the headless simulator share it, so both run the same frame.
+// Plugs every engine layer into the main loop's stages, once, before MainLoop::Open: the
+// renderer, the UI, audio, haptics and scene loading. The game and the headless simulator
+// share it, so both run the same frame.
 class EngineSetup {
 public:
   static void Install();

@@ -41,9 +41,9 @@
 #include "game/ui/UILevelTitle.hpp"
 #include "game/ui/UILevelUnavailable.hpp"
 #include "game/ui/UILoseScreen.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 #include "game/ui/UIWinScreen.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

@@ -13,12 +13,13 @@
 #include "engine/render/Shader.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/content/ContentDatabase.hpp"
-#include "game/field/LevelBuilder.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/UIShufflingMessage.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/ui/UIMovesTracker.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

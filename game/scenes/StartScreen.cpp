@@ -12,9 +12,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
-#include "game/ui/FadeAnimation.hpp"
-#include "game/ui/ScaleAnimation.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/FadeAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

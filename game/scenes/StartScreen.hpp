@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 

@@ -1,5 +1,6 @@
 #include "game/sim/SimReport.hpp"
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -78,6 +79,35 @@ SimReport::Json SimReport::Field(const PlayingField& field) {
   }
   out["slots"] = std::move(slots);
   return out;
+}
+
+namespace {
+
+double Median(std::vector<int> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+}  // namespace
+
+SimReport::Json SimReport::Games(const std::string& level, int games, int wins, std::vector<int> movesUsed,
+                                 const std::vector<int>* movesToWin) {
+  std::sort(movesUsed.begin(), movesUsed.end());
+  auto p90 = [&]() -> int {
+    if (movesUsed.empty()) return 0;
+    const size_t rank = static_cast<size_t>((90 * movesUsed.size() + 99) / 100);  // nearest rank
+    return movesUsed[std::max<size_t>(rank, 1) - 1];
+  };
+  Json result;
+  result["level"] = level;
+  result["games"] = games;
+  result["wins"] = wins;
+  result["win_rate"] = games > 0 ? static_cast<double>(wins) / games : 0.0;
+  result["moves_used"] = {{"median", Median(movesUsed)}, {"p90", p90()}};
+  if (movesToWin) result["moves_to_win"] = {{"median", movesToWin->empty() ? Json(nullptr) : Json(Median(*movesToWin))}};
+  return result;
 }
 
 }  // namespace mf

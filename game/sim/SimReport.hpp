@@ -1,5 +1,7 @@
 #pragma once
 #include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
 
 namespace mf {
 
@@ -18,6 +20,11 @@ public:
   static Json Obstacles(const PlayingField& field);
   // {"columns", "rows", "slots": [...]} with slots ordered by x then y.
   static Json Field(const PlayingField& field);
+  // What a run of games gives: wins, the moves used per game (median and 90th percentile)
+  // and, when `movesToWin` is given, the median moves of the won games (the level's par
+  // for a good bot; null when no game was won).
+  static Json Games(const std::string& level, int games, int wins, std::vector<int> movesUsed,
+                    const std::vector<int>* movesToWin);
 };
 
 }  // namespace mf

@@ -29,7 +29,14 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/MovesTracker.hpp"
 #include "game/scenes/EngineSetup.hpp"
+#include "game/content/UniqueCoinsCollection.hpp"
+#include "game/rules/FieldSpawning.hpp"
+#include "game/rules/FieldTurn.hpp"
+#include "game/sim/GameRandom.hpp"
 #include "game/sim/LevelSession.hpp"
+#include "game/sim/LookaheadBot.hpp"
+#include "game/sim/RulesBots.hpp"
+#include "game/sim/RulesLevel.hpp"
 #include "game/sim/SimReport.hpp"
 
 namespace mf {
@@ -57,6 +64,11 @@ bool SettingsLoad(std::ostream& err) {
   if (SettingsFacade::LoadOrError(error)) return true;
   err << error << '\n';
   return false;
+}
+
+const CoinData* BarrelShard() {
+  const SettingsFacade* facade = SettingsFacade::Instance();
+  return facade ? facade->UniqueCoinsCollection().BarrelShardCoin() : nullptr;
 }
 
 std::filesystem::path Resolve(const std::filesystem::path& relativeTo, const std::string& path) {
@@ -243,15 +255,22 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
     err << error.what() << '\n';
     return 2;
   }
+  const bool lookahead = bot == "lookahead";
+  // The planner sees the presented field through a snapshot on the rules' setup.
+  const RulesLevel rules = RulesLevel::FromLevel(level, BarrelShard());
   OpenLoop();
   const auto wallStart = std::chrono::steady_clock::now();
   int wins = 0;
   int64_t turnsPlayed = 0;
   double gameSeconds = 0;
   std::vector<int> movesUsed;
+  std::vector<int> movesToWin;
   for (int game = 0; game < games; ++game) {
-    ResetRun(seed + static_cast<uint64_t>(game));
+    const uint64_t gameSeed = seed + static_cast<uint64_t>(game);
+    ResetRun(gameSeed);
+    LookaheadBot planner(gameSeed);
     int used = 0;
+    bool won = false;
     {
       World world;
       LevelSession session(world, level, LevelSession::Interface::PlayHud);
@@ -268,7 +287,13 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
           stopped = "still playing after " + std::to_string(MaxTurnsPerGame) + " turns";
           break;
         }
-        auto choice = bot == "greedy" ? GreedyChoice(session) : RandomChoice(session);
+        std::optional<std::pair<int, int>> choice;
+        if (lookahead) {
+          if (auto c = planner.Choose(rules.Snapshot(session.Field(), session.GetLevel(), session.Tracker())))
+            choice = std::make_pair(c->x, c->y);
+        } else {
+          choice = bot == "greedy" ? GreedyChoice(session) : RandomChoice(session);
+        }
         if (!choice) {
           stopped = "no slot can be tapped and no reshuffle made one";
           break;
@@ -278,34 +303,21 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
         ++turnsPlayed;
       }
       if (!stopped.empty())
-        err << "mintfall-sim: " << level.Name << ", game " << game + 1 << " (seed "
-            << seed + static_cast<uint64_t>(game) << "): " << stopped << "; counted as lost\n";
-      wins += session.Won();
+        err << "mintfall-sim: " << level.Name << ", game " << game + 1 << " (seed " << gameSeed << "): " << stopped
+            << "; counted as lost\n";
+      won = session.Won();
+      wins += won;
       gameSeconds += Time::GameTime();
       Scheduler::Get().Clear();
       TweenManager::Get().Clear();
     }
     movesUsed.push_back(used);
+    if (won) movesToWin.push_back(used);
   }
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-  std::sort(movesUsed.begin(), movesUsed.end());
-  auto median = [&]() -> double {
-    if (movesUsed.empty()) return 0;
-    const size_t n = movesUsed.size();
-    return n % 2 ? movesUsed[n / 2] : (movesUsed[n / 2 - 1] + movesUsed[n / 2]) / 2.0;
-  };
-  auto p90 = [&]() -> int {
-    if (movesUsed.empty()) return 0;
-    const size_t rank = static_cast<size_t>((90 * movesUsed.size() + 99) / 100);  // nearest rank
-    return movesUsed[std::max<size_t>(rank, 1) - 1];
-  };
-  Json result;
-  result["level"] = level.Name;
-  result["games"] = games;
-  result["wins"] = wins;
-  result["win_rate"] = games > 0 ? static_cast<double>(wins) / games : 0.0;
-  result["moves_used"] = {{"median", median()}, {"p90", p90()}};
+  // The simple bots' output stays as it always was; the planner also reports its par.
+  Json result = SimReport::Games(level.Name, games, wins, movesUsed, lookahead ? &movesToWin : nullptr);
   // By default the pace of play on the game clock, so that the same input and seed always
   // print the same bytes; the machine's own pace (wall clock) goes to stderr, and into the
   // JSON only when asked for.
@@ -316,6 +328,64 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
   err << "mintfall-sim: " << turnsPlayed << " turns in " << std::round(wall * 1000.0) / 1000.0 << " s ("
       << (wall > 0 ? static_cast<int64_t>(static_cast<double>(turnsPlayed) / wall) : 0)
       << " turns per second of wall time)\n";
+  return 0;
+}
+
+int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
+                             std::ostream& out, std::ostream& err, bool wallClockPace) {
+  LevelFile level;
+  if (!SettingsLoad(err)) return 2;
+  try {
+    level = LevelFile::Load(levelPath, ContentDatabase::Instance());
+  } catch (const ContentError& error) {
+    err << error.what() << '\n';
+    return 2;
+  }
+  const RulesLevel rules = RulesLevel::FromLevel(level, BarrelShard());
+  const auto wallStart = std::chrono::steady_clock::now();
+  int wins = 0;
+  int64_t turnsPlayed = 0;
+  std::vector<int> movesUsed;
+  std::vector<int> movesToWin;
+  GameRandom random;
+  for (int game = 0; game < games; ++game) {
+    const uint64_t gameSeed = seed + static_cast<uint64_t>(game);
+    Random::Seed(gameSeed);
+    LookaheadBot planner(gameSeed);
+    FieldState state = FieldSpawning::Spawn(rules.Setup(), random);
+    int used = 0;
+    std::string stopped;
+    for (int turn = 0; !state.Over(); ++turn) {
+      if (turn == MaxTurnsPerGame) {
+        stopped = "still playing after " + std::to_string(MaxTurnsPerGame) + " turns";
+        break;
+      }
+      const std::optional<GridCoords> choice = bot == "lookahead" ? planner.Choose(state)
+                                               : bot == "greedy"  ? RulesBots::Greedy(state)
+                                                                  : RulesBots::Random(state, random);
+      if (!choice) {
+        stopped = "no slot can be tapped and no reshuffle made one";
+        break;
+      }
+      used += FieldTurn::Tap(state, *choice, random).Merged;
+      ++turnsPlayed;
+    }
+    if (!stopped.empty())
+      err << "mintfall-sim: " << level.Name << ", game " << game + 1 << " (seed " << gameSeed << "): " << stopped
+          << "; counted as lost\n";
+    wins += state.Won;
+    movesUsed.push_back(used);
+    if (state.Won) movesToWin.push_back(used);
+  }
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+  Json result = SimReport::Games(level.Name, games, wins, movesUsed, &movesToWin);
+  result["rules_only"] = true;
+  // There is no game clock here: the pace is the machine's, so it is printed only when asked.
+  if (wallClockPace) result["turns_per_second"] = wall > 0 ? std::round(turnsPlayed / wall) : 0.0;
+  out << result.dump(2) << '\n';
+  err << "mintfall-sim: " << turnsPlayed << " turns in " << std::round(wall * 1000.0) / 1000.0 << " s ("
+      << (wall > 0 ? static_cast<int64_t>(static_cast<double>(turnsPlayed) / wall) : 0)
+      << " turns per second of wall time, rules only)\n";
   return 0;
 }
 

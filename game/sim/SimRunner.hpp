@@ -20,11 +20,19 @@ public:
   // Plays the taps of a scenario file (see docs/levels.md). `seed` overrides the file's.
   static int RunScenario(const std::string& scenarioPath, std::optional<uint64_t> seed, std::ostream& out,
                          std::ostream& err);
-  // Plays `games` games of a level with a bot ("greedy" or "random"); game k (from 0) uses
+  // Plays `games` games of a level with a bot; game k (from 0) uses
   // seed + k. turns_per_second is the pace on the game clock, or with `wallClockPace` on the
   // machine's clock (which differs from run to run).
+  // `bot` is "greedy", "random" or "lookahead" (the planner, which also reports the median
+  // moves of its won games, the level's par).
   static int RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed, std::ostream& out,
                       std::ostream& err, bool wallClockPace = false);
+  // The same games on the rules alone: no scene, no presentation, no clock. They differ
+  // from the presented ones only where the presentation draws from the generator too (idle
+  // sparks and jumps), so win rates agree within sampling noise. The pace is printed only
+  // with `wallClockPace`.
+  static int RunRulesGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
+                           std::ostream& out, std::ostream& err, bool wallClockPace = false);
 
   // [SECTION] Building blocks (also used by tests and benchmarks)
   // Opens the headless main loop once per process, wired as the game wires it (EngineSetup):

@@ -16,14 +16,14 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
-#include "game/ui/FadeAnimation.hpp"
 #include "game/ui/MovesLeftTextHolder.hpp"
 #include "game/ui/ProceduralSprites.hpp"
-#include "game/ui/ScaleAnimation.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
+#include "game/uikit/FadeAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

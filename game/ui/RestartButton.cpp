@@ -7,7 +7,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/GameManager.hpp"
-#include "game/ui/ScaleAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 
 namespace mf {
 

@@ -13,8 +13,8 @@
 #include "game/flow/GameManager.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
-#include "game/ui/FadeAnimation.hpp"
-#include "game/ui/ScaleAnimation.hpp"
+#include "game/uikit/FadeAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 #include "game/ui/SettingsWindowToggle.hpp"
 
 namespace mf {

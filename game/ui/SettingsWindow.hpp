@@ -3,7 +3,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 

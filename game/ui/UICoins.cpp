@@ -8,11 +8,17 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/flow/GameManager.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
-#include "game/ui/ScaleAnimation.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
+
+void UICoins::Awake() {
+  Instance = this;
+  _refreshSubscription = GameManager::CoinsRefreshed.Subscribe([this] { UpdateText(); });
+}
 
 void UICoins::SetTextCoinsCnt(Label* label) { _textCoinsCnt = label; }
 Label* UICoins::TextCoinsCnt() const { return _textCoinsCnt.Get(); }

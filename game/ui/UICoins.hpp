@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 
@@ -33,12 +34,14 @@ public:
   static UICoins& Create(GameObject& parent);
 
 protected:
-  // When created: takes the process-wide slot. Must not write the label (it may come alive
-  // on the win screen, after the reward was saved).
-  void Awake() override { Instance = this; }
+  // When created: takes the process-wide slot and follows the game manager's coin
+  // refreshes. Must not write the label (it may come alive on the win screen, after the
+  // reward was saved).
+  void Awake() override;
 
 private:
   ObjectRef<Label> _textCoinsCnt;
+  Subscription _refreshSubscription;
 };
 
 }  // namespace mf

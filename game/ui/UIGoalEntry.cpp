@@ -11,6 +11,7 @@
 #include "game/content/LevelGoal.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/TemplatesCollection.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
 #include "game/ui/UISpriteResolver.hpp"
 
 namespace mf {
@@ -67,7 +68,11 @@ void UIGoalEntry::UpdateState(const LevelGoal& goal, int completeAmount, int nee
   if (goal.Type == GoalType::Evolution && goal.EvolutionTarget) {
     const CoinData& target = *goal.EvolutionTarget;
     int increment = (settings ? settings->GameplaySettings() : GameplaySettings()).CoinIncrementEachLoop();
-    int loop = LoopCycle ? LoopCycle() : 0;
+    int loop = 0;
+    if (LoopCycle)
+      loop = LoopCycle();
+    else if (PlayerProgressManager* progress = PlayerProgressManager::Instance.Get())
+      loop = progress->LoopCycle();
     if (denomination) {
       denomination->SetEnabled(true);
       denomination->SetText(std::to_string(DisplayedDenomination(target, loop, increment)));

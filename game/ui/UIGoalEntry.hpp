@@ -20,7 +20,7 @@ struct LevelGoal;
 class UIGoalEntry : public Component {
 public:
   // Completed loops of the level list, which raise every displayed denomination (the saved
-  // progress's LoopCycle); absent reads as 0.
+  // progress's LoopCycle); absent reads the progress manager's, else 0.
   static inline std::function<int()> LoopCycle;
 
   // [SECTION] Design-time values

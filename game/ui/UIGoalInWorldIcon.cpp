@@ -11,8 +11,8 @@
 #include "game/content/LevelGoal.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/TemplatesCollection.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UISpriteResolver.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

@@ -1,5 +1,7 @@
 #include "game/ui/UIGoals.hpp"
 
+#include <optional>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -8,9 +10,11 @@
 #include "game/content/LevelGoal.hpp"
 #include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
@@ -22,7 +26,10 @@ void UIGoals::SetButton(Button* button) {
 }
 
 void UIGoals::Show() {
-  if (ReachedGoalsTutorial && !ReachedGoalsTutorial()) return;  // keeps the previous rows
+  // Without a progress manager the flag reads as its default, on.
+  PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+  const bool reached = ReachedGoalsTutorial ? ReachedGoalsTutorial() : !progress || progress->ReachedGoalsTutorial();
+  if (!reached) return;  // keeps the previous rows
   if (Level* level = Level::Current()) {
     SetUpRows(*level);
     _initialized = true;
@@ -80,6 +87,11 @@ void UIGoals::InstallTrailHooks() {
   if (!Templates::Has(UIGoalInWorldIcon::TemplateName)) UIGoalInWorldIcon::RegisterTemplate();
   GoalTrailHooks::ColorTrail = [](GameObject& trail, const LevelGoal& goal) {
     if (GoalTrailVfx* vfx = trail.GetComponent<GoalTrailVfx>()) vfx->UpdateMaterialColor(goal);
+  };
+  GoalTrailHooks::GoalPosition = [](const LevelGoal& goal) -> std::optional<glm::vec2> {
+    if (UIManager* ui = UIManager::Instance.Get())
+      if (UIGoals* goals = ui->TryElementByType<UIGoals>()) return goals->GoalPosition(goal);
+    return std::nullopt;
   };
   GoalTrailHooks::LaunchIcon = [](const LevelGoal& goal, glm::vec2 from, glm::vec2 to, float, float duration,
                                   Ease ease) { UIGoalInWorldIcon::Launch(goal, from, to, duration, ease); };

@@ -8,7 +8,8 @@
 #include "engine/core/ObjectRef.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/content/BounceConfiguration.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/flow/GoalsView.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 
@@ -19,10 +20,10 @@ struct LevelGoal;
 
 // The goals panel of play: one row per goal of the current level, bouncing on every
 // progress update, and the target point of the goal trails that fly from the field.
-class UIGoals : public TweenAnimatedUIElement {
+class UIGoals : public TweenAnimatedUIElement, public GoalsView {
 public:
   // Whether the goals panel may be shown (the saved flag ReachedGoalsTutorial, on when
-  // never saved); absent reads as on.
+  // never saved); absent reads the progress manager's, else on.
   static inline std::function<bool()> ReachedGoalsTutorial;
 
   // [SECTION] Design-time values
@@ -38,7 +39,7 @@ public:
 
   // Called by the level each time a goal's count grows. A goal without a row changes
   // nothing, not even the bounce.
-  void UpdateProgress(const LevelGoal& levelGoal, int completeAmount);
+  void UpdateProgress(const LevelGoal& levelGoal, int completeAmount) override;
   // Screen point (pixels, origin top-left) of the goal's row: where its trails fly. A goal
   // without a row aims at the panel itself.
   glm::vec2 GoalPosition(const LevelGoal& goal);

@@ -8,7 +8,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/localization/LocalizeWithFormatting.hpp"
-#include "game/ui/ScaleAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 
 namespace mf {
 

@@ -12,8 +12,8 @@
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/localization/LocalizeWithFormatting.hpp"
-#include "game/ui/FadeAnimation.hpp"
-#include "game/ui/ScaleAnimation.hpp"
+#include "game/uikit/FadeAnimation.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 
 namespace mf {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 

@@ -1,6 +1,6 @@
 #pragma once
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/UIElement.hpp"
+#include "game/uikit/UIElement.hpp"
 
 namespace mf {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
-#include "game/ui/UIElement.hpp"
+#include "game/uikit/UIElement.hpp"
 
 namespace mf {
 

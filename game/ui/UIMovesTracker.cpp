@@ -11,7 +11,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/ui/MovesLeftTextHolder.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

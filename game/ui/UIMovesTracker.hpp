@@ -7,8 +7,9 @@
 #include "engine/core/ObjectRef.hpp"
 #include "engine/tween/Tween.hpp"
 #include "game/content/BounceConfiguration.hpp"
+#include "game/flow/MovesView.hpp"
 #include "game/ui/MovesLeftToColor.hpp"
-#include "game/ui/TweenAnimatedUIElement.hpp"
+#include "game/uikit/TweenAnimatedUIElement.hpp"
 
 namespace mf {
 
@@ -21,7 +22,7 @@ class RectTransform;
 // The on-screen moves counter of a level, driven entirely by the moves tracker: the
 // number, its bounce and colour, the low-moves back, the unlimited icon, the defeat
 // animation, and hiding after a victory until the next level is played.
-class UIMovesTracker : public TweenAnimatedUIElement {
+class UIMovesTracker : public TweenAnimatedUIElement, public MovesView {
 public:
   // Hash of the defeat animation's trigger, "defeat".
   static const int DefeatKeyHash;
@@ -42,14 +43,14 @@ public:
   void SetInitLocation(RectTransform* rect);
 
   // [SECTION] Called by the moves tracker
-  void Initialize(int initMoves);
-  void UpdateMovesLeft(int movesLeft, bool firstUpdate);
+  void Initialize(int initMoves) override;
+  void UpdateMovesLeft(int movesLeft, bool firstUpdate) override;
   // Only the opacity changes: the counter stays active and keeps counting.
-  void UpdateVisibility(bool visible);
-  void UpdateUnlimitedMoves(bool unlimitedMoves);
-  void StartDefeatAnimation(std::function<void()> onComplete);
+  void UpdateVisibility(bool visible) override;
+  void UpdateUnlimitedMoves(bool unlimitedMoves) override;
+  void StartDefeatAnimation(std::function<void()> onComplete) override;
   // Hides the counter until the next action phase; returns no tween.
-  virtual Tween MoveToVictoryScreenLocation();
+  Tween MoveToVictoryScreenLocation() override;
 
   // After a victory the counter stays hidden in every state until ActionPhase is entered.
   void Show() override;

@@ -22,8 +22,8 @@
 #include "game/flow/GameManager.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
 #include "game/ui/UICoins.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "engine/tween/Sequence.hpp"
-#include "game/ui/UIElement.hpp"
+#include "game/uikit/UIElement.hpp"
 
 namespace mf {
 

@@ -1,13 +1,17 @@
 #!/usr/bin/env python3
-"""Win rates of every level of the catalogue, for both bots of mintfall-sim.
+"""Win rates of every level of the catalogue, for the bots of mintfall-sim.
 
 Plays each level of assets/catalogue.json (tutorials first, then the regular levels)
-with `mintfall-sim --level L --games G --bot greedy|random --seed S` and writes a table of
-the win rates and median moves used into docs/levels.md, between the marker comments
+with `mintfall-sim --level L --games G --bot greedy|random|lookahead --seed S` and writes a
+table of the win rates, the median moves used and the level's par (the planner's median
+moves over the games it won) into docs/levels.md, between the marker comments
 <!-- level-stats:begin --> and <!-- level-stats:end --> (added at the end when missing).
 
     tools/level_stats/level_stats.py [--sim PATH] [--games 200] [--seed 1] [--jobs 4]
-                                     [--check] [--min-greedy 0.2]
+                                     [--rules-only] [--check] [--min-greedy 0.2]
+
+--rules-only plays every game on the rules alone (much faster; its win rates agree with the
+presented games within sampling noise).
 
 --check writes nothing: it fails (status 1) when a level's greedy win rate is below
 --min-greedy, naming the level. Any failure of the simulator stops the run with its line.
@@ -22,7 +26,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BEGIN = "<!-- level-stats:begin -->"
 END = "<!-- level-stats:end -->"
-BOTS = ("greedy", "random")
+BOTS = ("greedy", "random", "lookahead")
 
 
 def fail(message):
@@ -62,8 +66,10 @@ def describe(level_path):
     return level.get("Moves", 5), ", ".join(goals) or "none"
 
 
-def play(sim, level_path, bot, games, seed):
+def play(sim, level_path, bot, games, seed, rules_only=False):
     cmd = [sim, "--level", level_path, "--games", str(games), "--bot", bot, "--seed", str(seed)]
+    if rules_only:
+        cmd.append("--rules-only")
     run = subprocess.run(cmd, capture_output=True, text=True)
     if run.returncode != 0:
         last = run.stderr.strip().splitlines()[-1:] or ["no message"]
@@ -71,20 +77,30 @@ def play(sim, level_path, bot, games, seed):
     return json.loads(run.stdout)
 
 
-def table(rows, games, seed):
+def par(result):
+    median = result.get("moves_to_win", {}).get("median")
+    return "none won" if median is None else f"{median:g}"
+
+
+def table(rows, games, seed, rules_only):
+    mode = ", on the rules alone" if rules_only else ""
     lines = [
         BEGIN,
         f"Produced by `tools/level_stats/level_stats.py` ({games} games per level and bot, seeds {seed} to "
-        f"{seed + games - 1}); rerun it after changing a level.",
+        f"{seed + games - 1}{mode}); rerun it after changing a level. Par is the planner's median moves "
+        "over the games it won.",
         "",
-        "| # | Level | Kind | Moves | Goals | Greedy wins | Random wins | Greedy median moves | Random median moves |",
-        "|---|---|---|---|---|---|---|---|---|",
+        "| # | Level | Kind | Moves | Goals | Greedy wins | Random wins | Lookahead wins | Greedy median moves "
+        "| Random median moves | Par |",
+        "|---|---|---|---|---|---|---|---|---|---|---|",
     ]
     for r in rows:
         lines.append(
             f"| {r['index']} | {r['name']} | {r['kind']} | {r['moves']} | {r['goals']} "
             f"| {r['greedy']['win_rate'] * 100:.1f} % | {r['random']['win_rate'] * 100:.1f} % "
-            f"| {r['greedy']['moves_used']['median']:g} | {r['random']['moves_used']['median']:g} |")
+            f"| {r['lookahead']['win_rate'] * 100:.1f} % "
+            f"| {r['greedy']['moves_used']['median']:g} | {r['random']['moves_used']['median']:g} "
+            f"| {par(r['lookahead'])} |")
     lines.append(END)
     return "\n".join(lines)
 
@@ -109,6 +125,7 @@ def main():
     parser.add_argument("--games", type=int, default=200)
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--jobs", type=int, default=4)
+    parser.add_argument("--rules-only", action="store_true")
     parser.add_argument("--check", action="store_true")
     parser.add_argument("--min-greedy", type=float, default=0.2)
     args = parser.parse_args()
@@ -129,7 +146,7 @@ def main():
 
     bots = ("greedy",) if args.check else BOTS
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
-        jobs = {(i, bot): pool.submit(play, args.sim, r["path"], bot, args.games, args.seed)
+        jobs = {(i, bot): pool.submit(play, args.sim, r["path"], bot, args.games, args.seed, args.rules_only)
                 for i, r in enumerate(rows) for bot in bots}
         for (i, bot), job in jobs.items():
             rows[i][bot] = job.result()
@@ -143,9 +160,10 @@ def main():
             print(f"{r['name']}: greedy {r['greedy']['win_rate'] * 100:.1f} %")
         sys.exit(1 if low else 0)
 
-    write_doc(args.doc, table(rows, args.games, args.seed))
+    write_doc(args.doc, table(rows, args.games, args.seed, args.rules_only))
     for r in rows:
-        print(f"{r['name']}: greedy {r['greedy']['win_rate'] * 100:.1f} %, random {r['random']['win_rate'] * 100:.1f} %")
+        print(f"{r['name']}: greedy {r['greedy']['win_rate'] * 100:.1f} %, random {r['random']['win_rate'] * 100:.1f} %, "
+              f"lookahead {r['lookahead']['win_rate'] * 100:.1f} % (par {par(r['lookahead'])})")
 
 
 if __name__ == "__main__":

@@ -9,12 +9,15 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/ContentError.hpp"
+#include "engine/platform/EngineContext.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/time/Task.hpp"
+#include "engine/tween/Tweens.hpp"
 
 using namespace mf;
 
@@ -39,15 +42,12 @@ protected:
   void SetUp() override {
     g_log.clear();
     MainLoop::ClearHooks();
-    Time::Reset();
-    Input::Reset();
-    Scheduler::Get().Clear();
-    FrameStats::Reset();
+    EngineContext::Reset();
   }
   void TearDown() override {
     MainLoop::Close();
     MainLoop::ClearHooks();
-    Scheduler::Get().Clear();
+    EngineContext::Reset();
   }
   static LoopOptions Headless(int64_t frames) {
     LoopOptions o;
@@ -95,6 +95,38 @@ TEST_F(MainLoopTest, OneFrameRunsEveryStepInOrder) {
             (std::vector<std::string>{"Startup", "PreUpdate", "clock not yet advanced", "Start", "Update", "Task",
                                       "TweenUpdate", "LateUpdate", "Animation", "OnDestroy", "EndFrame", "Shutdown"}))
       << "headless: no GL stages, no render stages";
+}
+
+// Tests and benchmarks step their worlds through the frame driver: one of its frames is the
+// main loop's headless frame, stage for stage, with the tweens stepped at their place.
+TEST_F(MainLoopTest, TheFrameDriverStepsTheMainLoopsFrame) {
+  const std::vector<std::string> frame{"PreUpdate", "Start",     "Update",    "Task",      "Tween",
+                                       "TweenUpdate", "LateUpdate", "Animation", "OnDestroy", "EndFrame"};
+  for (bool throughMainLoop : {true, false}) {
+    SCOPED_TRACE(throughMainLoop ? "main loop" : "frame driver");
+    g_log.clear();
+    EngineContext::Reset();
+    for (auto [stage, name] : {std::pair{FrameStage::PreUpdate, "PreUpdate"},
+                               {FrameStage::TweenUpdate, "TweenUpdate"},
+                               {FrameStage::Animation, "Animation"},
+                               {FrameStage::EndFrame, "EndFrame"}})
+      Record(stage, name);
+    World world;
+    world.Create("probe").AddComponent<Recorder>().DestroyInUpdate = true;
+    Tween tween = Tweens::Float(0.f, 1.f, 1.f, [](float) { g_log.push_back("Tween"); });
+    WaitOneFrame().Forget();
+    Scheduler::Get().Step();
+    if (throughMainLoop) {
+      ASSERT_TRUE(MainLoop::Open(Headless(1)));
+      MainLoop::RunFrame();
+      MainLoop::Close();
+    } else {
+      FrameDriver::Step(world);
+    }
+    EXPECT_EQ(g_log, frame);
+    EXPECT_EQ(Time::FrameCount(), 1);
+    MainLoop::ClearHooks();
+  }
 }
 
 TEST_F(MainLoopTest, HeadlessRunsFixedStepsUntilTheFrameBudget) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/platform/Window.hpp"
@@ -27,7 +28,7 @@ protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run (make test does)";
     MainLoop::ClearHooks();
-    Time::Reset();
+    EngineContext::Reset();
   }
   void TearDown() override {
     MainLoop::Close();

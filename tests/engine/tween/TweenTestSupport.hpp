@@ -9,6 +9,7 @@
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "tests/support/Frames.hpp"
 
 namespace mf::test {
 
@@ -22,28 +23,12 @@ inline bool SameRotation(const glm::quat& a, const glm::quat& b, float eps = 1e-
 
 class TweenTest : public ::testing::Test {
 protected:
-  void SetUp() override {
-    TweenManager::Get().Clear();
-    Scheduler::Get().Clear();
-    Time::Reset();
-  }
-  void TearDown() override {
-    TweenManager::Get().Clear();
-    Scheduler::Get().Clear();
-    Tweens::SetRandomSource(nullptr);
-  }
+  void TearDown() override { Tweens::SetRandomSource(nullptr); }
   static void Step(float game, float real = -1) { TweenManager::Get().Step(game, real < 0 ? game : real); }
-  // One frame of the world in the main loop's order, for tests that destroy objects.
-  void Frame(float dt) {
-    Time::Advance(dt);
-    world.RunStarts();
-    world.RunUpdates();
-    Scheduler::Get().Step();
-    TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-    world.RunLateUpdates();
-    world.FlushDestroyed();
-  }
-  World world;
+  // One whole frame of the world, for tests that destroy objects.
+  void Frame(float dt) { frames.Frame(dt); }
+  Frames frames;
+  World& world = frames.world;
 };
 
 }  // namespace mf::test

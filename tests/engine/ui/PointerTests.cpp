@@ -246,6 +246,35 @@ TEST_F(PointerTest, PointerEventsFollowThePress) {
   EXPECT_TRUE(log.empty()) << "a disabled source raises nothing";
 }
 
+// A resting pointer is not hit-tested every frame; the next press must still find what
+// appeared under it meanwhile, and the hover state catches up then.
+TEST_F(PointerTest, PressAfterRestFindsWhatAppearedUnderThePointer) {
+  GameObject& canvas = MakeCanvas();
+  std::vector<std::string> log;
+  auto watch = [&](GameObject& go, std::string name) {
+    go.AddComponent<Image>();
+    auto& events = go.AddComponent<PointerEvents>();
+    auto note = [&log, name](const char* what) {
+      return [&log, name, what](const PointerEventData&) { log.push_back(name + " " + what); };
+    };
+    _subs += events.PointerEnter.Subscribe(note("enter"));
+    _subs += events.PointerExit.Subscribe(note("exit"));
+    _subs += events.PointerClick.Subscribe(note("click"));
+  };
+  GameObject& below = MakeBox(canvas, "below", {0, 0}, {400, 400});
+  watch(below, "below");
+  glm::vec2 at = CenterOf(below);
+  Input::InjectMove(at.x, at.y, Input::MouseId);  // a hovering mouse
+  for (int i = 0; i < 5; ++i) Frame();
+  EXPECT_EQ(log, (std::vector<std::string>{"below enter"}));
+
+  GameObject& above = MakeBox(canvas, "above", {0, 0}, {200, 200});
+  watch(above, "above");
+  for (int i = 0; i < 5; ++i) Frame();
+  Tap(at);
+  EXPECT_EQ(log, (std::vector<std::string>{"below enter", "below exit", "above enter", "above click"}));
+}
+
 TEST_F(PointerTest, ToggleFlipsOnClickAndNotifiesOnlyOnChange) {
   GameObject& canvas = MakeCanvas();
   GameObject& go = MakeBox(canvas, "toggle", {0, 0}, {300, 120});

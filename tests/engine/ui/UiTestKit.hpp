@@ -7,7 +7,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
-#include "engine/platform/FrameStage.hpp"
+#include "engine/platform/EngineContext.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -22,16 +23,18 @@ namespace mf::test {
 class UiTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    UISystem::Get().Reset();
-    Input::Reset();
-    Time::Reset();
+    EngineContext::Reset();
     SetScreen({540, 960});
+    // The pointer step the main loop runs before the world updates.
+    _pointerHook = FrameDriver::AddHook(FrameStage::PreUpdate, [this](const FrameInfo& info) {
+      UIFrameHooks::PointerStep(info);
+      _pointerDownSeenByWorld = _pointerDownSeenByWorld || Input::GetPointerDown();
+    });
   }
   void TearDown() override {
+    FrameDriver::RemoveHook(_pointerHook);
     _world.Clear();
-    Scheduler::Get().Clear();
-    UISystem::Get().Reset();
-    Input::Reset();
+    EngineContext::Reset();
   }
 
   void SetScreen(glm::ivec2 size) {
@@ -64,19 +67,11 @@ protected:
 
   // One frame: input, the UI's pointer step, then the world's updates.
   void Frame() {
-    Input::NewFrame();
     FrameInfo info;
     info.DrawableWidth = info.WindowWidth = _screen.x;
     info.DrawableHeight = info.WindowHeight = _screen.y;
     info.Headless = true;
-    UIFrameHooks::PointerStep(info);
-    _pointerDownSeenByWorld = _pointerDownSeenByWorld || Input::GetPointerDown();
-    Time::Advance(1.0 / 60.0);
-    _world.RunStarts();
-    _world.RunUpdates();
-    Scheduler::Get().Step();
-    _world.RunLateUpdates();
-    _world.FlushDestroyed();
+    FrameDriver::Step(_world, 1.0 / 60.0, info);
   }
   // A tap at a screen point: down in one frame, up in the next.
   void Tap(glm::vec2 p) {
@@ -89,6 +84,7 @@ protected:
   World _world;
   glm::ivec2 _screen{540, 960};
   bool _pointerDownSeenByWorld = false;
+  HookId _pointerHook = 0;
 };
 
 inline ::testing::AssertionResult Near(glm::vec2 a, glm::vec2 b, float eps = 1e-3f) {

@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -40,15 +41,14 @@ protected:
   void SetUp() override {
     if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run (make test does)";
     MainLoop::ClearHooks();
-    UISystem::Get().Reset();
-    Time::Reset();
+    EngineContext::Reset();
   }
   void TearDown() override {
     MainLoop::Close();
     UIFrameHooks::Uninstall();
     MainLoop::ClearHooks();
     _world.Clear();
-    UISystem::Get().Reset();
+    EngineContext::Reset();
   }
   World _world;
 };

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/NullAudioBackend.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "tests/support/Frames.hpp"
 
 namespace mf::test {
 
@@ -32,7 +32,7 @@ struct AudioFixture {
     for (double t = 0; t < seconds - 1e-9; t += 1.0 / 60.0) Frame();
   }
 
-  FrameStepper frames;
+  Frames frames;
   NullAudioBackend* backend = nullptr;
   std::shared_ptr<AudioMixer> mixer;
   std::shared_ptr<AudioMixerGroup> sfx, music;

@@ -7,6 +7,7 @@
 #include "engine/anim/Animator.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/tween/TweenManager.hpp"
 #include "game/common/ActionExtensions.hpp"
@@ -31,7 +32,7 @@ void StepTweens(float seconds, float step = 0.05f) {
 
 class TweenTest : public ::testing::Test {
 protected:
-  ~TweenTest() override { TweenManager::Get().Clear(); }
+  ~TweenTest() override { EngineContext::Reset(); }
   World _world;
   GameObject& _go = _world.Create("Target");
   Transform& _t = _go.GetTransform();

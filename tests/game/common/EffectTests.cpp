@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/time/Clock.hpp"
@@ -18,7 +19,7 @@ namespace {
 class EffectTest : public ::testing::Test {
 protected:
   EffectTest() : _db(Resources::Root()) {
-    Time::Reset();
+    EngineContext::Reset();
     _db.AddDocument("effects/Sparks", {{"StartDelay", 0.1},
                                        {"Duration", 0.2},
                                        {"Burst", 5},
@@ -29,7 +30,7 @@ protected:
                                        {"StartColor", {1, 0.5, 0, 1}},
                                        {"Children", {{{"Burst", 2}}}}});
   }
-  ~EffectTest() override { Scheduler::Get().Clear(); }
+  ~EffectTest() override { EngineContext::Reset(); }
   World _world;
   ContentDatabase _db;
 };

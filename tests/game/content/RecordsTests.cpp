@@ -7,12 +7,12 @@
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
-#include "game/audio/SoundProfile.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/EffectData.hpp"
 #include "game/content/LevelGoal.hpp"
 #include "game/content/SettingsFacade.hpp"
+#include "game/content/SoundProfile.hpp"
 
 using namespace mf;
 using nlohmann::json;

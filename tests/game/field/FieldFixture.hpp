@@ -20,10 +20,11 @@
 #include "game/field/FieldNotation.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
-#include "game/field/LevelBuilder.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "tests/support/Frames.hpp"
 
 namespace mf::testing {
 
@@ -87,15 +88,11 @@ private:
   }
 };
 
-// A world stepped in the game's frame order at 1/60 s, with a moves tracker, and fields
+// A world stepped through the frame driver at 1/60 s, with a moves tracker, and fields
 // built from pictures.
 class FieldTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    TweenManager::Get().Clear();
-    Scheduler::Get().Clear();
-    Time::Reset();
-    Input::Reset();
     Random::Seed(7);
     FieldPieces::RegisterTemplates();
     ASSERT_NE(SettingsFacade::Instance(), nullptr) << "the shipped settings must load";
@@ -104,22 +101,10 @@ protected:
   }
   void TearDown() override {
     world.Clear();
-    TweenManager::Get().Clear();
-    Scheduler::Get().Clear();
+    EngineContext::Reset();
   }
 
-  void Frame() {
-    const float dt = 1.f / 60.f;
-    Input::NewFrame();
-    Time::Advance(dt);
-    world.RunStarts();
-    world.RunUpdates();
-    Scheduler::Get().Step();
-    TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-    world.RunLateUpdates();
-    AnimationSystem::Get().Step(Time::DeltaTime());
-    world.FlushDestroyed();
-  }
+  void Frame() { frames.Frame(); }
   void Run(double seconds) {
     const double end = Time::GameTime() + seconds;
     while (Time::GameTime() < end - 1e-9) Frame();
@@ -162,6 +147,10 @@ protected:
     }
     if (design.CommonCoins.empty()) design.CommonCoins = {{FieldKinds::Get("1"), 1.f}};
     field = LevelBuilder::BuildField(world, design);
+    // Without a level the fixture counts the field's moves itself, as a level would.
+    movesLink.Clear();
+    movesLink += field->MoveStartedEvent.Subscribe([this] { tracker->MoveStarted(); });
+    movesLink += field->MoveFinishedEvent.Subscribe([this] { tracker->MoveFinished(); });
     return *field;
   }
   std::string Picture() const {
@@ -178,16 +167,19 @@ protected:
     level->SetField(field);
     go.SetActive(true);
     field->SetLevel(level);
-    Frame();  // the level starts and hears the field's goal events
+    movesLink.Clear();  // the level reports the moves from now on
+    Frame();  // the level starts and hears the field's goal events and moves
     return *level;
   }
 
   void Tap(int x, int y) { field->ProcessTapOnSlot(field->SlotAt({x, y})); }
 
-  World world;
+  test::Frames frames;
+  World& world = frames.world;
   MovesTracker* tracker = nullptr;
   PlayingField* field = nullptr;
   Level* level = nullptr;
+  Subscriptions movesLink;
 };
 
 }  // namespace mf::testing

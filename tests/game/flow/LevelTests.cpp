@@ -8,13 +8,13 @@
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/FieldPieces.hpp"
-#include "game/field/LevelBuilder.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/ui/UIManager.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -56,7 +56,7 @@ protected:
   }
   const LevelGoal& Goal(size_t i) const { return level->Goals()[i]; }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   test::MovesDisplay moves{frames.world};
   MovesTracker* tracker = nullptr;
   UIManager* ui = nullptr;

@@ -2,8 +2,8 @@
 
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -25,7 +25,7 @@ protected:
     tracker->MoveFinished();
   }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   test::MovesDisplay moves{frames.world};
   MovesTracker* tracker = nullptr;
   Subscription losses;

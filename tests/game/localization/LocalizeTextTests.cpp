@@ -5,7 +5,7 @@
 #include "engine/render/TextMesh.hpp"
 #include "engine/ui/Label.hpp"
 #include "game/localization/LocalizeWithFormatting.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -31,7 +31,7 @@ protected:
     return c;
   }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   Localization& loc = Localization::Get();
 };
 

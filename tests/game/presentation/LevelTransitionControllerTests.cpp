@@ -12,7 +12,8 @@
 #include "engine/tween/TweenManager.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -21,33 +22,20 @@ using namespace mf;
 class CurtainTest : public ::testing::Test {
 protected:
   void SetUp() override {
-    TweenManager::Get().Clear();
-    Scheduler::Get().Clear();
-    Time::Reset();
     ui = &world.Create("ui").AddComponent<UIManager>();
     curtain = &LevelTransitionController::Create(world);
     shown = curtain->ShownEvent.Subscribe([this] { calls.push_back("shown"); });
     group = curtain->Owner().GetComponentInChildren<CanvasGroup>();
     animator = curtain->Owner().GetComponentInChildren<Animator>();
   }
-  void Frame() {
-    Time::Advance(1.f / 60.f);
-    world.RunStarts();
-    world.RunUpdates();
-    Scheduler::Get().Step();
-    TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-    world.RunLateUpdates();
-    AnimationSystem::Get().Step(Time::DeltaTime());
-    world.FlushDestroyed();
-  }
-  void Run(float seconds) {
-    for (float t = 0; t < seconds - 1e-6f; t += 1.f / 60.f) Frame();
-  }
+  void Frame() { frames.Frame(); }
+  void Run(float seconds) { frames.Run(seconds); }
   void Show(const std::string& tag) {
     curtain->ShowScreen([this, tag] { calls.push_back(tag); });
   }
 
-  World world;
+  test::Frames frames;
+  World& world = frames.world;
   UIManager* ui = nullptr;
   LevelTransitionController* curtain = nullptr;
   CanvasGroup* group = nullptr;

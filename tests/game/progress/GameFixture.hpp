@@ -21,38 +21,10 @@
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIManager.hpp"
+#include "tests/support/Frames.hpp"
 
 namespace mf::test {
-
-// A world stepped by hand in the game's frame order, clip players included, 1/60 s a frame.
-class Frames {
-public:
-  Frames() { Reset(); }
-  // Pending waits end before the objects they belong to go.
-  ~Frames() { Reset(); }
-  void Frame(float dt = 1.f / 60.f) {
-    Time::Advance(dt);
-    world.RunStarts();
-    world.RunUpdates();
-    Scheduler::Get().Step();
-    TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-    world.RunLateUpdates();
-    AnimationSystem::Get().Step(Time::DeltaTime());
-    world.FlushDestroyed();
-  }
-  void Run(float seconds) {
-    for (float t = 0; t < seconds - 1e-6f; t += 1.f / 60.f) Frame();
-  }
-  World world;
-
-private:
-  static void Reset() {
-    TweenManager::Get().Clear();
-    Scheduler::Get().Clear();
-    Time::Reset();
-  }
-};
 
 // Records every Show (with what the saved progress said at that moment) and Hide.
 struct Probe : UIElement {

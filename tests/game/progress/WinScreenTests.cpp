@@ -9,10 +9,10 @@
 #include "engine/ui/Label.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/WinScreenJuice.hpp"
-#include "game/ui/ScaleAnimation.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"
+#include "game/uikit/ScaleAnimation.hpp"
 #include "tests/game/progress/GameFixture.hpp"
 
 using namespace mf;

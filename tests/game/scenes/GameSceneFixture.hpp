@@ -8,6 +8,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/EngineContext.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
@@ -20,8 +21,8 @@
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/sim/SimRunner.hpp"
-#include "game/ui/UIElement.hpp"
-#include "game/ui/UIManager.hpp"
+#include "game/uikit/UIElement.hpp"
+#include "game/uikit/UIManager.hpp"
 
 namespace mf::test {
 
@@ -39,8 +40,7 @@ protected:
   }
   void TearDown() override {
     // Pending waits and tweens end before the objects they belong to go.
-    Scheduler::Get().Clear();
-    TweenManager::Get().Clear();
+    EngineContext::Reset();
     world.reset();
     Level::Calls = {};
     PreferenceStore::SetInstance(nullptr);

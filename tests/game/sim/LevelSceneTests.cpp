@@ -13,8 +13,8 @@
 #include "game/scenes/LevelScene.hpp"
 #include "game/sim/SimRunner.hpp"
 #include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
+#include "game/uikit/UIManager.hpp"
 
 using namespace mf;
 

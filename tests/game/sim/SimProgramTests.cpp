@@ -47,6 +47,7 @@ TEST(SimProgramTest, CommandLine) {
       {{}, 2, "", "give either --scenario FILE or --level FILE"},
       {{"--scenario", "a.json", "--level", level}, 2, "", "give either"},
       {{"--level", level, "--bot", "clever"}, 2, "", "--bot"},
+      {{"--scenario", "a.json", "--rules-only"}, 2, "", "--rules-only plays games of a --level"},
       {{"--level", level, "--games", "0"}, 2, "", "--games"},
       {{"--level", level, "--content", "/nonexistent/content"}, 2, "", "'/nonexistent/content' is not a folder"},
       {{"--level", "/nowhere/level.json"}, 2, "", "/nowhere/level.json: /: a readable level file"},
@@ -112,4 +113,30 @@ TEST(SimProgramTest, TimingChangesOnlyThePace) {
   a.erase("turns_per_second");
   b.erase("turns_per_second");
   EXPECT_EQ(a, b);
+}
+
+// The rules alone and the planner, kept small: every shipped level, 20 games each. Both
+// repeat byte for byte, and the planner wins at least as often as greedy overall.
+TEST(SimProgramTest, RulesOnlyAndThePlannerPlayEveryShippedLevel) {
+  int greedyWins = 0, plannerWins = 0;
+  for (const fs::path& level : ShippedLevels()) {
+    const auto run = [&](const std::string& bot) {
+      return RunSpec{{"--level", level.string(), "--games", "20", "--bot", bot, "--seed", "1", "--rules-only"}};
+    };
+    auto again = std::async(std::launch::async, [&] { return RunProgram(run("lookahead")); });
+    const Outcome greedy = RunProgram(run("greedy"));
+    const Outcome planner = RunProgram(run("lookahead"));
+    ASSERT_EQ(greedy.Status, 0) << level << "\n" << greedy.Err;
+    ASSERT_EQ(planner.Status, 0) << level << "\n" << planner.Err;
+    EXPECT_EQ(planner.Out, again.get().Out) << level;
+    const auto g = nlohmann::json::parse(greedy.Out), p = nlohmann::json::parse(planner.Out);
+    EXPECT_TRUE(g["rules_only"].get<bool>());
+    EXPECT_FALSE(g.contains("turns_per_second")) << "no clock to measure a pace on";
+    greedyWins += g["wins"].get<int>();
+    plannerWins += p["wins"].get<int>();
+    if (p["wins"].get<int>() > 0) {
+      EXPECT_GT(p["moves_to_win"]["median"].get<double>(), 0.0) << level;
+    }
+  }
+  EXPECT_GE(plannerWins, greedyWins);
 }

@@ -11,9 +11,9 @@
 #include "game/ui/PlayHud.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoals.hpp"
-#include "game/ui/UIManager.hpp"
 #include "game/ui/UIMovesTracker.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "game/uikit/UIManager.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -41,10 +41,11 @@ protected:
     Level::Calls = {};
     GoalTrailHooks::ColorTrail = {};
     GoalTrailHooks::LaunchIcon = {};
+    GoalTrailHooks::GoalPosition = {};
   }
   std::string MovesText() const { return hud.Moves->CurrentMovesLeftHolder()->Text()->Text(); }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   PlayHud::Built hud;
   MovesTracker* tracker = nullptr;
   Level* level = nullptr;

@@ -19,8 +19,8 @@
 #include "game/ui/UIGoalInWorldIcon.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UISpriteResolver.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 
@@ -82,7 +82,7 @@ protected:
   }
   UIGoalEntry& Row(const LevelGoal& goal) { return *panel->EntryOf(goal); }
 
-  test::FrameStepper frames;
+  test::Frames frames;
   UIGoals* panel = nullptr;
   Level* level = nullptr;
 };
@@ -199,6 +199,7 @@ TEST_F(UIGoalsTest, TrailsColourThemselvesAndTheirChildren) {
   EXPECT_EQ(shipped->GetComponent<MeshRenderer>()->GetMaterial()->GetColor(), coin.GoalTrailColor());
   GoalTrailHooks::ColorTrail = {};
   GoalTrailHooks::LaunchIcon = {};
+  GoalTrailHooks::GoalPosition = {};
 
   GameObject& iconGo = frames.world.Create("icon");
   auto& image = iconGo.AddComponent<Image>();

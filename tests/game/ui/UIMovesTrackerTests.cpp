@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include "game/ui/UIManager.hpp"
-#include "tests/game/ui/FrameStepper.hpp"
+#include "game/uikit/UIManager.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
+#include "tests/support/Frames.hpp"
 
 using namespace mf;
 using test::MovesDisplay;
 
 class UIMovesTrackerTest : public ::testing::Test {
 protected:
-  test::FrameStepper frames;
+  test::Frames frames;
   MovesDisplay moves{frames.world};
   UIMovesTracker& display = *moves.display;
 

@@ -1,0 +1,26 @@
+#pragma once
+#include <cstdint>
+
+namespace mf {
+
+class CoinData;
+struct LevelGoal;
+
+// What the field asks of the level that owns it: which open goal an evolution, a broken
+// obstacle or a destroyed unique coin would advance. The level implements it; the field
+// never sees the level itself, so the flow sits above the field.
+class FieldGoals {
+public:
+  virtual ~FieldGoals() = default;
+  // An Evolution goal whose target is `evolutionResult`, or has no target.
+  virtual const LevelGoal* WillCompleteEvolutionGoal(const CoinData* evolutionResult) const = 0;
+  virtual const LevelGoal* WillCompleteUniqueGoal(const CoinData* destroyedUnique) const = 0;
+  virtual const LevelGoal* HasIceBreakGoal() const = 0;
+  virtual const LevelGoal* HasBarrelBreakGoal() const = 0;
+  virtual const LevelGoal* HasLockBreakGoal() const = 0;
+  virtual bool HasGoalForUniqueCoin(const CoinData* data) const = 0;
+  // UniqueCoinAmount minus progress of the first open goal targeting `data`; 0 for none.
+  virtual int32_t LeftGoalsAmountForUniqueCoin(const CoinData* data) const = 0;
+};
+
+}  // namespace mf

@@ -1,0 +1,101 @@
+#include "game/rules/FieldTurn.hpp"
+
+#include "game/rules/FieldDamage.hpp"
+#include "game/rules/FieldQueries.hpp"
+#include "game/rules/FieldSettling.hpp"
+#include "game/rules/FieldSpawning.hpp"
+
+namespace mf {
+
+TurnResult FieldTurn::Tap(FieldState& state, GridCoords c, FieldRandom& random) {
+  TurnResult result;
+  if (state.Over() || !state.Contains(c)) return result;
+  const CoinPiece* top = state.Top(c);
+  if (!top || state.Kind(top->Kind).Type != CoinType::Mergeable) return result;
+  result.Accepted = true;
+
+  const KindId firstKind = top->Kind;
+  const CoinKind& first = state.Kind(firstKind);
+  const int coinsToEvolve = first.NeededForEvolution;
+  const int32_t targetDenomination = first.Denomination;
+  const FieldSetup& setup = state.Design();
+  const int selected = setup.Index(c);
+  std::vector<uint8_t> visited(static_cast<size_t>(setup.CellCount()), 0);
+  visited[static_cast<size_t>(selected)] = 1;  // never a source of its own merge
+
+  ++state.MovesPerformed;
+  if (state.MovesPerformed % 5 == 0) {
+    FieldSpawning::RecalculateObstacles(state);
+    result.Add({TurnStepKind::ObstaclesRecounted, c, c, NoKind, state.MovesPerformed});
+  }
+
+  std::vector<int> slotsToMergeFrom;
+  FieldQueries::CompatibleSlotsRecursively(state, slotsToMergeFrom, visited, selected, targetDenomination);
+  if (slotsToMergeFrom.empty()) {
+    result.Add({TurnStepKind::NoMatch, c, c, firstKind, 0});
+    return result;
+  }
+  result.Merged = true;
+  state.MoveStarted(&result);
+
+  // Matching coins already on top of the tapped stack count towards the evolution.
+  PieceStack& to = state.Stacks[static_cast<size_t>(selected)];
+  int compatible = 0;
+  for (auto it = to.rbegin(); it != to.rend(); ++it) {
+    if (state.Kind(it->Kind).Denomination != targetDenomination) break;
+    ++compatible;
+  }
+  // The merge rule: every matching top coin of every found slot, in the order found.
+  for (int source : slotsToMergeFrom) {
+    PieceStack& from = state.Stacks[static_cast<size_t>(source)];
+    while (!from.empty()) {
+      const CoinKind& kind = state.Kind(from.back().Kind);
+      if (kind.Type != CoinType::Mergeable || kind.Denomination != targetDenomination) break;
+      result.Add({TurnStepKind::Pull, c, setup.CoordsOf(source), from.back().Kind, static_cast<int32_t>(to.size() + 1)});
+      to.push_back(from.back());
+      from.pop_back();
+      ++compatible;
+    }
+  }
+
+  if (compatible < coinsToEvolve) {
+    result.Add({TurnStepKind::MergeWithoutEvolution, c, c, firstKind, compatible});
+  } else {
+    result.Evolved = first.EvolveTo;
+    ProcessCoinEvolution(state, c, targetDenomination, firstKind, &result);
+    // The turn waits for the evolution's trails before the field refills.
+    state.LandGoalTrails(&result);
+  }
+
+  FieldSettling::SettleField(state, random, &result);
+  // The move ends only once its trails have landed: a last move that meets the last goal wins.
+  state.LandGoalTrails(&result);
+  state.MoveFinished(&result);
+  return result;
+}
+
+void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
+                                     TurnResult* result) {
+  const CoinKind& first = state.Kind(firstKind);
+  PieceStack& stack = state.EnsureStack(c);
+  if (stack.empty()) return;
+  // Every coin of the denomination on top is consumed, also beyond the number needed.
+  int consumed = 0;
+  while (!stack.empty() && state.Kind(stack.back().Kind).Denomination == targetDenomination) {
+    stack.pop_back();
+    ++consumed;
+  }
+  if (result) result->Add({TurnStepKind::Consumed, c, c, firstKind, consumed});
+  const KindId evolved = first.EvolveTo;
+  if (evolved != NoKind) {
+    FieldSpawning::SpawnSingleCoin(state, c, evolved, nullptr);
+    if (result) result->Add({TurnStepKind::Evolved, c, c, evolved, firstKind});
+  }
+  FieldDamage::DamageSurroundings(state, c, consumed * first.Denomination, result);
+  // Asked at the middle of the flip, before the damage's trails have landed.
+  if (evolved != NoKind)
+    if (const int goal = state.WillCompleteEvolutionGoal(evolved); goal >= 0)
+      state.SendGoalTrail(GoalType::Evolution, evolved, goal, false, result);
+}
+
+}  // namespace mf

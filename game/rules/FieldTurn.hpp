@@ -1,0 +1,24 @@
+#pragma once
+#include "game/rules/FieldRandom.hpp"
+#include "game/rules/FieldState.hpp"
+#include "game/rules/TurnResult.hpp"
+
+namespace mf {
+
+// The player's turn: a tap pulls the matching top coins of every connected slot onto the
+// tapped stack; enough of them evolve into one coin of the next kind, which damages the
+// obstacles around it; the field settles and the move is finished.
+class FieldTurn {
+public:
+  // The whole turn at once. A tap outside the grid, on a slot without a stack, on an empty
+  // stack, on a unique top coin or after the level ended changes nothing (Accepted false).
+  static TurnResult Tap(FieldState& state, GridCoords c, FieldRandom& random);
+  // Consumes every coin of `targetDenomination` on top of the stack at c, pushes one coin
+  // of `firstKind`'s next kind and damages the surroundings (lock damage: coins consumed x
+  // the first kind's denomination). Goal trails are sent, the evolution's last; the caller
+  // lands them.
+  static void ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
+                                   TurnResult* result);
+};
+
+}  // namespace mf
