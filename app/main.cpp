@@ -130,6 +130,7 @@ int Play(const AppOptions& options, GameOptions& game) {
 
 int main(int argc, char** argv) {
   Log::SetProgramName("mintfall");
+  MainLoop::CatchStopSignals();
   AppOptions options;
   CommandLine line("mintfall");
   options.Register(line);

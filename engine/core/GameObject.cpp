@@ -9,23 +9,33 @@ GameObject::GameObject(World& world, Scene* scene, std::string name)
 
 GameObject::~GameObject() = default;
 
-bool GameObject::ActiveInHierarchy() const {
-  for (const GameObject* go = this; go; go = go->Parent())
-    if (!go->_activeSelf) return false;
-  return true;
+bool GameObject::ComputeActiveInHierarchy() const {
+  const GameObject* parent = Parent();
+  return _activeSelf && (!parent || parent->_activeInHierarchy);
+}
+
+void GameObject::MarkHierarchy(bool nowActive) {
+  _activeInHierarchy = nowActive;
+  for (Transform* child : _transform.Children())
+    if (child->Owner()._activeSelf) child->Owner().MarkHierarchy(nowActive);
 }
 
 void GameObject::SetActive(bool active) {
   if (_activeSelf == active) return;
-  bool was = ActiveInHierarchy();
+  bool was = _activeInHierarchy;
   _activeSelf = active;
-  bool now = ActiveInHierarchy();
-  if (was != now) PropagateActivation(now);
+  bool now = ComputeActiveInHierarchy();
+  if (was == now) return;
+  // The whole subtree reads its new state before the first OnEnable or OnDisable runs.
+  MarkHierarchy(now);
+  PropagateActivation(now);
 }
 
 void GameObject::OnParentChanged(bool wasActiveInHierarchy) {
-  bool now = ActiveInHierarchy();
-  if (now != wasActiveInHierarchy) PropagateActivation(now);
+  bool now = ComputeActiveInHierarchy();
+  if (now == wasActiveInHierarchy) return;
+  MarkHierarchy(now);
+  PropagateActivation(now);
 }
 
 void GameObject::PropagateActivation(bool nowActive) {

@@ -29,7 +29,8 @@ public:
   Scene* GetScene() const { return _scene; }
 
   bool ActiveSelf() const { return _activeSelf; }
-  bool ActiveInHierarchy() const;
+  // Kept up to date by SetActive and re-parenting: the update walks ask it constantly.
+  bool ActiveInHierarchy() const { return _activeInHierarchy; }
   void SetActive(bool active);
   bool IsDestroyRequested() const { return _destroyRequested; }
 
@@ -58,6 +59,9 @@ private:
   void AttachComponent(Component* c);
   void OnParentChanged(bool wasActiveInHierarchy);
   void PropagateActivation(bool nowActive);
+  // Sets the remembered state of this object and of every descendant its flags let through.
+  void MarkHierarchy(bool nowActive);
+  bool ComputeActiveInHierarchy() const;
   template <class T>
   static void CollectInChildren(const GameObject& go, bool includeInactive, std::vector<T*>& out);
 
@@ -68,6 +72,7 @@ private:
   Transform _transform;
   std::vector<std::unique_ptr<Component>> _components;
   bool _activeSelf = true;
+  bool _activeInHierarchy = true;
   bool _destroyRequested = false;
 };
 

@@ -168,18 +168,84 @@ std::string CommandLine::UsageLine() const {
   return line;
 }
 
+namespace {
+constexpr size_t kHelpWidth = 80;      // columns of every --help line
+constexpr size_t kMaxNameColumn = 26;  // longer option names put their help on the next line
+
+// Appends `words` to `text` as lines of at most kHelpWidth columns. The first line continues
+// after `used` columns already written; later lines start with `indent` spaces. A word that
+// alone is wider than a line still gets a line of its own rather than being cut.
+void AppendWrapped(std::string& text, const std::vector<std::string>& words, size_t used, size_t indent) {
+  size_t column = used;
+  bool lineEmpty = true;
+  for (const std::string& word : words) {
+    if (!lineEmpty && column + 1 + word.size() > kHelpWidth) {
+      text += '\n';
+      text.append(indent, ' ');
+      column = indent;
+      lineEmpty = true;
+    }
+    if (!lineEmpty) {
+      text += ' ';
+      ++column;
+    }
+    text += word;
+    column += word.size();
+    lineEmpty = false;
+  }
+  text += '\n';
+}
+
+std::vector<std::string> SplitWords(std::string_view text) {
+  std::vector<std::string> words;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find(' ', start);
+    if (end == std::string_view::npos) end = text.size();
+    if (end > start) words.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return words;
+}
+}  // namespace
+
 std::string CommandLine::HelpText() const {
-  std::string text = UsageLine() + "\n\noptions:\n";
+  // The usage wraps between option groups, never inside one, under the first group.
+  std::string text = "usage: " + _program;
+  std::vector<std::string> groups;
+  for (auto& o : _options) {
+    std::string group = "[" + o.Name;
+    if (o.Takes == Arity::Required) group += " " + o.Value;
+    if (o.Takes == Arity::Optional) group += " [" + o.Value + "]";
+    group += "]";
+    if (o.Repeatable) group += "...";
+    groups.push_back(std::move(group));
+  }
+  text += ' ';
+  AppendWrapped(text, groups, text.size(), text.size());
+  text += "\noptions:\n";
+
   std::vector<std::string> left;
   size_t width = 0;
   for (auto& o : _options) {
     std::string l = o.Name;
     if (o.Takes == Arity::Required) l += " " + o.Value;
     if (o.Takes == Arity::Optional) l += " [" + o.Value + "]";
-    width = std::max(width, l.size());
+    if (l.size() <= kMaxNameColumn) width = std::max(width, l.size());
     left.push_back(std::move(l));
   }
-  for (size_t i = 0; i < _options.size(); ++i) text += fmt::format("  {:<{}}  {}\n", left[i], width, _options[i].Help);
+  const size_t helpColumn = 2 + width + 2;
+  for (size_t i = 0; i < _options.size(); ++i) {
+    text += "  " + left[i];
+    size_t used = 2 + left[i].size();
+    if (left[i].size() > width) {
+      text += '\n';
+      used = 0;
+    }
+    std::vector<std::string> words = SplitWords(_options[i].Help);
+    if (!words.empty()) text.append(helpColumn - used, ' ');
+    AppendWrapped(text, words, helpColumn, helpColumn);
+  }
   return text;
 }
 

@@ -50,7 +50,8 @@ public:
 
   // "usage: mintfall [--help] [--frames N] ..." on one line.
   std::string UsageLine() const;
-  // The full --help text.
+  // The full --help text: the usage, then one entry per option in the order they were added,
+  // wrapped to lines of at most 80 columns (the manual pages are made from it).
   std::string HelpText() const;
   const std::string& Program() const { return _program; }
 

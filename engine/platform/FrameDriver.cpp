@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct Hook {
 struct Hooks {
   std::array<std::vector<Hook>, FrameStageCount> Stages;
   HookId NextId = 1;
+  // Snapshots of the stage being walked, one per nesting level, kept with their capacity so
+  // that a frame copies hooks without allocating. A deque keeps outer levels in place.
+  std::deque<std::vector<Hook>> Snapshots;
+  size_t Depth = 0;
 };
 
 Hooks& State() {
@@ -57,9 +62,22 @@ void FrameDriver::ClearHooks() {
 HookId FrameDriver::NewHookId() { return State().NextId++; }
 
 void FrameDriver::RunStage(FrameStage stage, const FrameInfo& info) {
-  auto& list = State().Stages[static_cast<size_t>(stage)];
+  Hooks& state = State();
+  auto& list = state.Stages[static_cast<size_t>(stage)];
   if (list.empty()) return;
-  auto snapshot = list;  // hooks may add or remove hooks while we walk
+  if (state.Snapshots.size() <= state.Depth) state.Snapshots.emplace_back();
+  // Hooks may add or remove hooks while we walk, or run a stage themselves.
+  std::vector<Hook>& snapshot = state.Snapshots[state.Depth];
+  snapshot.assign(list.begin(), list.end());
+  struct Level {
+    Hooks& S;
+    std::vector<Hook>& Held;
+    ~Level() {
+      Held.clear();  // lets go of removed hooks now, keeps the capacity
+      --S.Depth;
+    }
+  } level{state, snapshot};
+  ++state.Depth;
   for (auto& hook : snapshot)
     if (StillThere(list, hook.Id)) (*hook.Call)(info);
 }

@@ -45,7 +45,7 @@ Localization& Localization::Get() {
 }
 
 void Localization::AddOptions(CommandLine& line) {
-  line.Add(CommandLine::Option{"--language", "CODE", "language of the texts (a table in assets/i18n; default en)",
+  line.Add(CommandLine::Option{"--language", "CODE", "language of the texts (default en; a table in i18n/)",
                                CommandLine::Arity::Required, false,
                                [](std::optional<std::string_view> value) -> std::string {
                                  std::string code(value.value_or(""));

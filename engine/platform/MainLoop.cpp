@@ -114,15 +114,16 @@ void HandleWindowEvent(const SDL_Event& e) {
   }
 }
 
-void InstallSignalHandlers() {
+}  // namespace
+
+void MainLoop::CatchStopSignals() {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   struct sigaction action {};
   action.sa_handler = OnSignal;
   sigemptyset(&action.sa_mask);
   sigaction(SIGINT, &action, nullptr);
   sigaction(SIGTERM, &action, nullptr);
 }
-
-}  // namespace
 
 // [SECTION] Hooks
 
@@ -155,7 +156,8 @@ bool MainLoop::Open(const LoopOptions& options) {
   g.Info.Headless = options.Headless;
   g.Quit = g.FocusLost = g.Minimised = g.Failed = false;
   g.FramesRun = 0;
-  g_signalled.store(false);
+  // A stop signal caught since CatchStopSignals (while the game was still loading) is kept:
+  // the first frame is then the last, and the run ends through the normal exit path.
   // Our own handlers below: SDL's (installed by whoever initialises SDL next, the audio
   // device too) only queue a quit event, which a headless run never pumps.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -175,7 +177,7 @@ bool MainLoop::Open(const LoopOptions& options) {
     }
     g.Info.HasGl = true;
   }
-  InstallSignalHandlers();
+  CatchStopSignals();
   UpdateScreenSize();
   g.Open = true;
   RunStage(FrameStage::Startup);
@@ -199,6 +201,7 @@ void MainLoop::Close() {
   g.Open = false;
   signal(SIGINT, SIG_DFL);
   signal(SIGTERM, SIG_DFL);
+  g_signalled.store(false);  // honoured by this run; the next Open starts clean
 }
 
 // [SECTION] The frame

@@ -31,6 +31,9 @@ public:
 
   // Opens the window and GL context (unless headless) and runs the start-up hooks.
   // On failure prints one line and returns false (no display, no GL 3.3).
+  // SIGINT and SIGTERM end the run cleanly from here on. Programs call it first thing, so a
+  // signal that arrives while content loads is not fatal; Open calls it too.
+  static void CatchStopSignals();
   static bool Open(const LoopOptions& options);
   // Runs one frame; false once the loop should end (quit asked, frame budget spent).
   static bool RunFrame();

@@ -105,14 +105,19 @@ const fs::path& Resources::Root() {
 }
 
 fs::path Resources::FindDefaultRoot() {
-  std::vector<fs::path> candidates;
   std::error_code ec;
   fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  if (!ec) {
-    candidates.push_back(exe.parent_path() / "assets");
-    candidates.push_back(exe.parent_path().parent_path() / "assets");
-  }
+  return FindDefaultRoot(ec ? fs::path() : exe);
+}
+
+fs::path Resources::FindDefaultRoot(const fs::path& executable) {
+  std::vector<fs::path> candidates;
+#ifdef MINTFALL_DATA_FROM_BIN
+  // Installed: <prefix>/bin/mintfall reads <prefix>/share/mintfall, wherever the prefix went.
+  if (!executable.empty()) candidates.push_back((executable.parent_path() / MINTFALL_DATA_FROM_BIN).lexically_normal());
+#endif
 #ifdef MINTFALL_SOURCE_DIR
+  // Not installed: the source tree it was built from.
   candidates.push_back(fs::path(MINTFALL_SOURCE_DIR) / "assets");
 #endif
   for (auto& c : candidates)

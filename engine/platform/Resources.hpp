@@ -17,11 +17,13 @@ public:
   static constexpr size_t MaxFileBytes = 8u << 20;  // content files are small; more is a mistake
   static constexpr int MaxDepth = 64;               // nesting of arrays and objects
 
-  // The process-wide content root: --content DIR, else assets/ found next to the
-  // executable (or one level up), else the source tree's assets/.
+  // The process-wide content root: --content DIR, else the installed content beside the
+  // executable's prefix (<prefix>/share/mintfall for <prefix>/bin/mintfall), else the source
+  // tree's assets/.
   static void SetRoot(std::filesystem::path root);
   static const std::filesystem::path& Root();
-  static std::filesystem::path FindDefaultRoot();
+  static std::filesystem::path FindDefaultRoot();  // for the running program
+  static std::filesystem::path FindDefaultRoot(const std::filesystem::path& executable);
 
   static nlohmann::json Load(std::string_view resourcePath);
   static nlohmann::json Load(const std::filesystem::path& root, std::string_view resourcePath);

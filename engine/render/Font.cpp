@@ -66,6 +66,33 @@ void Font::SetDefaultPath(const std::string& path) {
   g_default.reset();
 }
 
+Font* Font::LoadedDefault() { return g_default.get(); }
+
+void Font::QueuePrebake(std::u32string_view codepoints) {
+  for (char32_t cp : codepoints)
+    if (!_glyphs.count(cp) && _prebake.find(cp) == std::u32string::npos) _prebake.push_back(cp);
+}
+
+bool Font::PrebakeStep(int count) {
+  // Baked quietly: the on-demand path below marks the atlas changed for each new glyph,
+  // which here would upload it once per frame of the queue.
+  size_t done = 0;
+  for (; done < _prebake.size() && count > 0; ++done) {
+    char32_t cp = _prebake[done];
+    if (_glyphs.count(cp)) continue;
+    _quiet = true;
+    GetGlyph(cp);
+    _quiet = false;
+    --count;
+  }
+  _prebake.erase(0, done);
+  if (_prebake.empty() && _prebakeChanged) {
+    _prebakeChanged = false;
+    _atlas->MarkChanged();
+  }
+  return !_prebake.empty();
+}
+
 std::shared_ptr<Font> Font::Default() {
   if (g_default) return g_default;
   std::vector<std::string> candidates;
@@ -78,7 +105,14 @@ std::shared_ptr<Font> Font::Default() {
   for (auto& path : candidates) {
     std::ifstream probe(path, std::ios::binary);
     if (!probe) continue;
-    if ((g_default = Load(path))) return g_default;
+    if ((g_default = Load(path))) {
+      // Numbers first (coins, locks, road nodes), then the rest of printable ASCII.
+      g_default->QueuePrebake(U"0123456789+-x.,:/%");
+      std::u32string ascii;
+      for (char32_t c = 0x21; c < 0x7F; ++c) ascii.push_back(c);
+      g_default->QueuePrebake(ascii);
+      return g_default;
+    }
   }
   RenderWarning("no font found (tried " + candidates.front() + " and " + std::to_string(candidates.size() - 1) +
                 " more); world text uses the built-in block font");
@@ -186,7 +220,12 @@ const Glyph& Font::GetGlyph(uint32_t codepoint) {
       stbtt_FreeSDF(sdf, nullptr);
     }
   }
-  if (glyph.Visible) _atlas->MarkChanged();
+  if (glyph.Visible) {
+    if (_quiet)
+      _prebakeChanged = true;
+    else
+      _atlas->MarkChanged();
+  }
   return _glyphs[codepoint] = glyph;
 }
 

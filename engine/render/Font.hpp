@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,14 @@ public:
   static std::shared_ptr<Font> BuiltIn();
 
   const Glyph& GetGlyph(uint32_t codepoint);
+  // Glyphs to bake ahead of their first use, a few per frame (PrebakeStep), so that a new
+  // number on a coin never stalls a frame. The atlas is uploaded once the list is done.
+  void QueuePrebake(std::u32string_view codepoints);
+  // Bakes up to `count` queued glyphs; true while some are left.
+  bool PrebakeStep(int count);
+  bool PrebakePending() const { return !_prebake.empty(); }
+  // The default font when it is loaded already, else null (never loads it).
+  static Font* LoadedDefault();
   float Kerning(uint32_t left, uint32_t right) const;
   float Ascent() const { return _ascent; }    // pixels above the baseline
   float Descent() const { return _descent; }  // pixels below, negative
@@ -59,6 +68,9 @@ private:
   std::unique_ptr<Face> _face;
   std::shared_ptr<Texture> _atlas;
   std::unordered_map<uint32_t, Glyph> _glyphs;
+  std::u32string _prebake;  // queued codepoints, baked from the front
+  bool _prebakeChanged = false;  // pixels baked ahead and not uploaded yet
+  bool _quiet = false;           // baking ahead: leave the upload for the end of the list
   int _bakeSize = 96;
   float _scale = 1.f;
   float _ascent = 0.f, _descent = 0.f, _lineGap = 0.f, _capHeight = 0.f;

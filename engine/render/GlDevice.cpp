@@ -195,6 +195,10 @@ GpuProgram& GlDevice::ErrorProgram() {
   return *_error;
 }
 
+bool GlDevice::HasProgram(const Shader& shader, uint32_t mask) const {
+  return _programs.count(std::make_pair(shader.Id(), mask)) > 0;
+}
+
 GpuProgram& GlDevice::Program(const Shader& shader, uint32_t mask) {
   auto key = std::make_pair(shader.Id(), mask);
   auto it = _programs.find(key);

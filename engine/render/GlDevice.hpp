@@ -73,6 +73,8 @@ public:
   // The compiled variant; a variant that fails to compile is reported once and drawn with
   // a flat magenta program.
   GpuProgram& Program(const Shader& shader, uint32_t mask);
+  // Whether that variant was compiled (or tried) already.
+  bool HasProgram(const Shader& shader, uint32_t mask) const;
   // Binds the program and fills its uniforms: engine values, then material, global, default.
   void Use(GpuProgram& program, const FrameUniforms& frame, uint64_t frameStamp, const Material* material,
            const std::shared_ptr<Texture>& mainTextureOverride = nullptr);

@@ -85,6 +85,7 @@ void Renderer::ReleaseGpuResources() {
   ReleaseTargets();
   _device->Release();
   _rendered = false;
+  _variantsChecked = 0;
 }
 
 void Renderer::ReleaseTargets() {
@@ -143,6 +144,8 @@ void Renderer::EnsureTargets(int width, int height) {
 
 namespace {
 
+constexpr int PrebakeGlyphsPerFrame = 2;
+
 void ApplyBlend(BlendMode mode) {
   if (mode == BlendMode::Opaque) {
     glDisable(GL_BLEND);
@@ -183,6 +186,24 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   GlDevice& device = *_device;
   _target = targetFramebuffer;
   device.Purge();
+  // World text's glyphs are baked ahead from the second frame on, a couple per frame, while
+  // the opening curtain is up: a new number later on needs no bake and no atlas upload.
+  if (_rendered) {
+    if (Font* font = Font::Default().get(); font->PrebakePending()) font->PrebakeStep(PrebakeGlyphsPerFrame);
+    // Likewise one shader variant per frame for the keywords now set, before a first
+    // particle or text needs it in play.
+    if (_variantsChecked != Shader::GlobalKeywordsVersion()) {
+      bool compiled = false;
+      for (const auto& shader : Shader::All()) {
+        uint32_t mask = shader->VariantMask(nullptr);
+        if (device.HasProgram(*shader, mask)) continue;
+        device.Program(*shader, mask);
+        compiled = true;
+        break;
+      }
+      if (!compiled) _variantsChecked = Shader::GlobalKeywordsVersion();
+    }
+  }
   f.World.Clear();
 
   f.Cameras.clear();

@@ -63,6 +63,7 @@ private:
   unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
   unsigned _depthFbo = 0, _depthTexture = 0;
   uint64_t _stamp = 0;
+  uint64_t _variantsChecked = 0;  // global keywords version whose variants are all compiled
   bool _rendered = false;
   bool _direct = false;  // drawing straight into the target this frame
   bool _failed = false;

@@ -19,6 +19,7 @@ struct Globals {
   std::unordered_set<std::string> Keywords;
   std::unordered_map<std::string, std::shared_ptr<Shader>> Shaders;
   bool BuiltinsRegistered = false;
+  uint64_t KeywordsVersion = 1;  // changes with the global keywords and the registered shaders
 };
 Globals& G() {
   static Globals g;
@@ -81,6 +82,7 @@ void Shader::Register(std::shared_ptr<Shader> shader) {
   if (!shader) return;
   EnsureBuiltins();
   G().Shaders[shader->Name()] = std::move(shader);
+  ++G().KeywordsVersion;
 }
 
 std::shared_ptr<Shader> Shader::Find(const std::string& name) {
@@ -90,6 +92,14 @@ std::shared_ptr<Shader> Shader::Find(const std::string& name) {
   if (it != shaders.end()) return it->second;
   RenderWarning("no shader named \"" + name + "\"; using \"Lit\"");
   return shaders.at("Lit");
+}
+
+std::vector<std::shared_ptr<Shader>> Shader::All() {
+  EnsureBuiltins();
+  std::vector<std::shared_ptr<Shader>> out;
+  for (auto& [name, shader] : G().Shaders) out.push_back(shader);
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return a->Name() < b->Name(); });
+  return out;
 }
 
 // [SECTION] Globals
@@ -133,13 +143,19 @@ glm::vec4 Shader::GetGlobalVector(int id) {
   return v ? v->Value : glm::vec4(0.f);
 }
 
-void Shader::EnableKeyword(const std::string& keyword) { G().Keywords.insert(keyword); }
-void Shader::DisableKeyword(const std::string& keyword) { G().Keywords.erase(keyword); }
+void Shader::EnableKeyword(const std::string& keyword) {
+  if (G().Keywords.insert(keyword).second) ++G().KeywordsVersion;
+}
+void Shader::DisableKeyword(const std::string& keyword) {
+  if (G().Keywords.erase(keyword)) ++G().KeywordsVersion;
+}
+uint64_t Shader::GlobalKeywordsVersion() { return G().KeywordsVersion; }
 bool Shader::IsKeywordEnabled(const std::string& keyword) { return G().Keywords.count(keyword) != 0; }
 
 void Shader::ResetGlobals() {
   G().Values.clear();
   G().Keywords.clear();
+  ++G().KeywordsVersion;
 }
 
 }  // namespace mf

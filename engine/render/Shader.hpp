@@ -42,6 +42,8 @@ public:
   static void Register(std::shared_ptr<Shader> shader);
   // An unknown name gives one warning line and the "Lit" shader.
   static std::shared_ptr<Shader> Find(const std::string& name);
+  // Every registered shader, by name.
+  static std::vector<std::shared_ptr<Shader>> All();
 
   // [SECTION] Global values and keywords, shared by every shader.
   static int PropertyToID(const std::string& name);
@@ -60,6 +62,8 @@ public:
   static void EnableKeyword(const std::string& keyword);
   static void DisableKeyword(const std::string& keyword);
   static bool IsKeywordEnabled(const std::string& keyword);
+  // Changes whenever the global keywords or the registered shaders change.
+  static uint64_t GlobalKeywordsVersion();
   // Forgets every global value and keyword (tests and new runs).
   static void ResetGlobals();
 

@@ -25,6 +25,8 @@ void BaseChars(int pixelSize, std::vector<uint32_t>& bits) {
     for (uint32_t c = 0x20; c < 0x7F; ++c) set(c);
   if (pixelSize <= 48)
     for (uint32_t c = 0xA0; c <= 0xFF; ++c) set(c);
+  // Numbers at every size: a counter that ticks down must not rebuild the atlas.
+  for (char32_t c : std::u32string_view(U"0123456789+-%/:., ")) set(c);
   set('?');  // ImGui's stand-in for characters the face lacks
   set(utf8::Replacement);
 }

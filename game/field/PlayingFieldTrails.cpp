@@ -8,8 +8,8 @@
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "game/field/FieldSlot.hpp"
-#include "game/field/GoalTrailHooks.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/services/Services.hpp"
 
 namespace mf {
 
@@ -19,8 +19,7 @@ Camera* PlayingField::ActiveCamera() const {
 }
 
 glm::vec2 PlayingField::GoalScreenPosition(const LevelGoal& goal) const {
-  if (GoalTrailHooks::GoalPosition)
-    if (std::optional<glm::vec2> target = GoalTrailHooks::GoalPosition(goal)) return *target;
+  if (std::optional<glm::vec2> target = Services::GoalTrails.Get().GoalPosition(goal)) return *target;
   // Without a goals panel the trails fly to the top centre of the screen.
   const glm::ivec2 screen = Camera::ScreenSize();
   return {static_cast<float>(screen.x) * 0.5f, static_cast<float>(screen.y) * 0.08f};
@@ -45,9 +44,9 @@ Sequence PlayingField::StartGoalTrail(const LevelGoal* goal, glm::vec3 start, Fi
   GameObject& trail = GetWorld().Create("GoalTrail", &parentSlot->GetTransform());
   trail.GetTransform().SetPosition(start);
   if (GameObject* effect = FieldEffects::Spawn(evolution.TrailVfx(), start, &trail))
-    if (GoalTrailHooks::ColorTrail) GoalTrailHooks::ColorTrail(*effect, *goal);
-  if (GoalTrailHooks::LaunchIcon && camera)
-    GoalTrailHooks::LaunchIcon(*goal, glm::vec2(camera->WorldToScreenPoint(start)), target, start.y,
+    Services::GoalTrails.Get().ColorTrail(*effect, *goal);
+  if (camera)
+    Services::GoalTrails.Get().LaunchIcon(*goal, glm::vec2(camera->WorldToScreenPoint(start)), target, start.y,
                                evolution.TrailMovementDuration(), evolution.TrailMovementEase());
 
   ++_trailsInFlight;

@@ -11,11 +11,11 @@
 #include "engine/tween/Sequence.hpp"
 #include "game/audio/SoundService.hpp"
 #include "game/field/Coin.hpp"
-#include "game/field/FieldFeedback.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
+#include "game/services/Services.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {
@@ -67,13 +67,8 @@ bool GameManager::HasLevelToPlay() const {
 
 void GameManager::Awake() {
   Instance = this;
-  Level::Calls.CurrentLevel = [] { return Instance ? Instance->CurLevel() : nullptr; };
-  Level::Calls.FinishLevel = [](bool success, bool withoutTransition) {
-    if (Instance) Instance->FinishLevel(success, withoutTransition);
-  };
-  FieldFeedback::PlayHapticHook = [](HapticKind kind) {
-    if (Instance) Instance->PlayHaptic(PresetOf(kind));
-  };
+  Level::Host.Connect(*this, this);
+  Services::Haptics.Connect(*this, this);
 }
 
 void GameManager::Start() {
@@ -88,15 +83,15 @@ void GameManager::Start() {
     ShowCurtain([this] { NextLevel(); });
     return;
   }
-  if (Calls.HideLoadingScreen) Calls.HideLoadingScreen();
+  Services::LoadingScreen.Get().Hide();
   HideCurtain();
 }
 
 // [SECTION] Starting and ending levels
 
 void GameManager::StartLevel(LevelStartSource source) {
-  if (Calls.EnableBending) Calls.EnableBending(false);
-  if (Calls.SetRoadMapVisible) Calls.SetRoadMapVisible(false);
+  Services::WorldBending.Get().Enable(false);
+  Services::Road.Get().SetVisible(false);
 
   const int32_t index = Progress().LevelIndex();
   mf::LevelsContainer* catalogue = LevelsContainer();
@@ -113,8 +108,7 @@ void GameManager::StartLevel(LevelStartSource source) {
     ShowStartScreen(false);
     return;
   }
-  if (HasFlag(source, LevelStartSource::Common) && Calls.InitCamera)
-    Calls.InitCamera(CurLevel()->InitMmCameraLocation());
+  if (HasFlag(source, LevelStartSource::Common)) Services::Camera.Get().Init(CurLevel()->InitMmCameraLocation());
   HideCurtain();
   ChangeUIState(UIState::ActionPhase);
 }
@@ -185,6 +179,8 @@ void GameManager::MoveToPreviousLevel() {
 void GameManager::PlayHaptic(HapticPreset type) {
   if (Progress().HapticEnabled()) Haptics::Get().Play(type);
 }
+
+void GameManager::Play(HapticKind kind) { PlayHaptic(PresetOf(kind)); }
 
 void GameManager::PlaySound(const SoundProfile* profile) const {
   SoundService::Get().Play(*this, profile);
@@ -258,11 +254,11 @@ void GameManager::DisposeCurrentLevel(std::function<void()> then) {
 
 void GameManager::ShowStartScreen(bool advanceRoad) {
   DestroyCurrentLevel();
-  if (Calls.ResetCamera) Calls.ResetCamera();
+  Services::Camera.Get().Reset();
   HideCurtain();
-  if (Calls.EnableBending) Calls.EnableBending(true);
-  if (Calls.SetRoadMapVisible) Calls.SetRoadMapVisible(true);
-  if (advanceRoad && Calls.MoveRoad) Calls.MoveRoad();
+  Services::WorldBending.Get().Enable(true);
+  Services::Road.Get().SetVisible(true);
+  if (advanceRoad) Services::Road.Get().Move();
   ChangeUIState(UIState::Start);
 }
 

@@ -6,7 +6,9 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "engine/platform/Haptics.hpp"
+#include "game/flow/LevelHost.hpp"
 #include "game/flow/LevelStartSource.hpp"
+#include "game/services/HapticsService.hpp"
 
 namespace mf {
 
@@ -21,21 +23,9 @@ struct LevelTemplate;
 // copies it into the scene, switches the UI into play and, after a win or a loss, saves
 // the progress, pays the fixed reward and leads to the next level or back to the start
 // screen. It is also where haptics are played and where cheats change the progress.
-class GameManager : public Component {
+class GameManager : public Component, public LevelHost, public HapticsService {
 public:
   static inline ObjectRef<GameManager> Instance;
-
-  // Calls into parts of the game that are built elsewhere. Each may be left empty: the
-  // step is skipped, so the lifecycle also runs headless without them.
-  struct Hooks {
-    std::function<void(bool on)> EnableBending;            // world bending EnableBending(on)
-    std::function<void(bool visible)> SetRoadMapVisible;   // the road-map object shown or hidden
-    std::function<void()> MoveRoad;                        // the road follower's Move()
-    std::function<void(GameObject* location)> InitCamera;  // camera rig Init(location)
-    std::function<void()> ResetCamera;                     // camera rig Reset()
-    std::function<void()> HideLoadingScreen;               // start-up loading screen Hide()
-  };
-  Hooks Calls;
 
   // [SECTION] Design-time values
   void SetLevelsContainer(mf::LevelsContainer* container);
@@ -46,6 +36,7 @@ public:
   // [SECTION] Accessors
   mf::LevelsContainer* LevelsContainer() const;
   Level* CurLevel() const;
+  Level* CurrentLevel() override { return CurLevel(); }
   int32_t CoinsAddByLevel() const { return _coinsAddByLvl; }
   // Whether the catalogue has a level for the saved level index.
   bool HasLevelToPlay() const;
@@ -57,7 +48,7 @@ public:
   void OnLevelFinished();
   // Saves a win (next index, reward) before any screen shows, then the end screen, or
   // without transition the curtain and the next level.
-  void FinishLevel(bool success, bool withoutTransition);
+  void FinishLevel(bool success, bool withoutTransition) override;
   // Curtain, then the same saved level again.
   void Restart();
   // Cheats: jumps to a level index at once, without the curtain. A negative index is ignored.
@@ -76,6 +67,8 @@ public:
   // [SECTION] Services
   // Plays the preset only while the saved haptics switch is on.
   void PlayHaptic(HapticPreset type);
+  // The field's and the screens' haptics, by kind.
+  void Play(HapticKind kind) override;
   void PlaySound(const SoundProfile* profile) const;
   // Cheats: adds coins and refreshes the coin counter.
   void TopUpWithUIRefresh(int32_t amount);
@@ -90,8 +83,8 @@ public:
   static inline Event<> CoinsRefreshed;
 
 protected:
-  // When created: takes the process-wide slot and plugs itself into the level's and the
-  // field's hooks. Must not touch the UI, which may not exist yet.
+  // When created: takes the process-wide slot and connects itself as the levels' host and
+  // the haptics service. Must not touch the UI, which may not exist yet.
   void Awake() override;
   // Before the first frame: initialises the UI and starts the first tutorial level for a
   // new player, else leaves the player on the start screen. Every manager has awoken.

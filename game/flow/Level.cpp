@@ -10,6 +10,7 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/GoalsView.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/services/Services.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {
@@ -47,7 +48,7 @@ GoalsView* Level::GoalsPanel() {
 }
 
 void Level::Start() {
-  if (Calls.ResetPlayer) Calls.ResetPlayer();
+  Services::Camera.Get().ResetPlayer();
   if (MovesTracker* tracker = _movesTracker.Get())
     _loseSubscription = tracker->NoMovesLeftEvent.Subscribe([this] { Lose(); });
   if (UIManager* ui = UIManager::Instance.Get()) {
@@ -74,9 +75,9 @@ void Level::Start() {
   }
   if (Camera* camera = Camera::Main()) camera->OrthographicSize = _orthographicCameraSize;
   if (!_tutorialAct.empty()) {
-    if (Calls.InitTutorialAct) Calls.InitTutorialAct(_tutorialAct);
-  } else if (_levelType == mf::LevelType::Tutorial && Calls.InitStagedTutorial) {
-    Calls.InitStagedTutorial();
+    Services::Tutorial.Get().InitAct(_tutorialAct);
+  } else if (_levelType == mf::LevelType::Tutorial) {
+    Services::Tutorial.Get().InitStaged();
   }
 }
 
@@ -96,7 +97,7 @@ void Level::OnUIStateChanged(UIState newState) {
     RaycastHit hit;
     if (Physics::Raycast(GetWorld(), Ray{t.Position(), t.Forward()}, 100.f, &hit)) ground = hit.Point;
     ground.y = 0.f;
-    if (Calls.AimCamera) Calls.AimCamera(ground, mark, _target.Get());
+    Services::Camera.Get().Aim(ground, mark, _target.Get());
   }
 
   PlayingField* field = Field();
@@ -110,9 +111,7 @@ void Level::OnUIStateChanged(UIState newState) {
     if (_tutorialAct.empty()) {
       f->GridAppear({});
     } else {
-      f->GridAppear([this] {
-        if (Calls.LaunchTutorialAct) Calls.LaunchTutorialAct(_tutorialAct);
-      });
+      f->GridAppear([this] { Services::Tutorial.Get().LaunchAct(_tutorialAct); });
     }
   });
 }
@@ -218,7 +217,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
 
 // [SECTION] Win and loss
 
-bool Level::SmoothTransition() const { return !Calls.SmoothLevelTransition || Calls.SmoothLevelTransition(); }
+bool Level::SmoothTransition() const { return Services::Cheats.Get().SmoothLevelTransition(); }
 
 void Level::Win() {
   // Once the level has ended either way, a second end must not reach the game manager:
@@ -226,7 +225,7 @@ void Level::Win() {
   if (_won || _lost) return;
   _won = true;
   if (PlayingField* field = Field()) field->ReactToVictory();
-  if (Calls.FinishConfetti) Calls.FinishConfetti();
+  Services::Camera.Get().FinishConfetti();
   const JuiceSettings* juice = Juice();
   if (juice) SoundService::Get().Play(*this, juice->WinScreen().VictorySound());
   if (!SmoothTransition()) {
@@ -251,7 +250,7 @@ void Level::Lose() {
   if (PlayingField* field = Field()) field->UpdateControls(true);
   const JuiceSettings* juice = Juice();
   if (juice) SoundService::Get().Play(*this, juice->LoseScreen().DefeatSound());
-  if (juice && juice->LoseScreen().ShakeEnabled() && Calls.DoLoseShake) Calls.DoLoseShake();
+  if (juice && juice->LoseScreen().ShakeEnabled()) Services::Camera.Get().LoseShake();
   if (!SmoothTransition()) {
     ShowEndGameScreen(false, true);
     return;
@@ -275,7 +274,7 @@ void Level::EmulateMovement() {
 }
 
 void Level::ShowEndGameScreen(bool win, bool withoutTransition) {
-  if (Calls.FinishLevel) Calls.FinishLevel(win, withoutTransition);
+  Host.Get().FinishLevel(win, withoutTransition);
 }
 
 }  // namespace mf

@@ -14,6 +14,8 @@
 #include "game/content/LevelGoal.hpp"
 #include "game/content/LevelType.hpp"
 #include "game/field/FieldGoals.hpp"
+#include "game/flow/LevelHost.hpp"
+#include "game/services/ServiceSlot.hpp"
 #include "game/uikit/UIState.hpp"
 
 namespace mf {
@@ -29,31 +31,10 @@ class GoalsView;
 // field raises, wins when the last open goal completes and loses when the moves run out.
 class Level : public Component, public FieldGoals {
 public:
-  // Calls into parts of the game that are not built yet. Each is optional: an absent one
-  // is skipped, so a level plays headless without any of them.
-  struct Hooks {
-    // The game manager's current level (GameManager.CurLevel).
-    std::function<Level*()> CurrentLevel;
-    // GameManager.FinishLevel(success, withoutTransition).
-    std::function<void(bool success, bool withoutTransition)> FinishLevel;
-    // The cheats console's smooth level transition switch; absent reads as on.
-    std::function<bool()> SmoothLevelTransition;
-    // Camera rig: initial ground position, destination and target, then FollowTarget.
-    std::function<void(const glm::vec3& groundPosition, GameObject* destination, GameObject* target)> AimCamera;
-    std::function<void()> DoLoseShake;
-    // Player object: Reset (hides the finish confetti) and FinishConfetti.
-    std::function<void()> ResetPlayer;
-    std::function<void()> FinishConfetti;
-    // Per-level tutorial act (by name) and the staged tutorial (NewTutorial.InitTutorial;
-    // returns false when the staged tutorial does not exist).
-    std::function<void(const std::string& act)> InitTutorialAct;
-    std::function<void(const std::string& act)> LaunchTutorialAct;
-    std::function<bool()> InitStagedTutorial;
-  };
-  static inline Hooks Calls;
-
-  // The game manager's current level, or none.
-  static Level* Current() { return Calls.CurrentLevel ? Calls.CurrentLevel() : nullptr; }
+  // Whoever runs the levels: the game manager, or the level scene of headless runs.
+  static inline ServiceSlot<LevelHost, NullLevelHost> Host;
+  // The running level, or none.
+  static Level* Current() { return Host.Get().CurrentLevel(); }
 
   // [SECTION] Design-time values, set by the level builder before the level comes alive.
   void SetLevelType(mf::LevelType type) { _levelType = type; }

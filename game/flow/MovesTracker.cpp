@@ -2,17 +2,16 @@
 
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesView.hpp"
+#include "game/services/Services.hpp"
 
 namespace mf {
-
-MovesTracker::CheatsLink MovesTracker::Cheats;
 
 void MovesTracker::Awake() { Instance = this; }
 
 void MovesTracker::Start() {
-  if (Cheats.UnlimitedMovesUpdated)
-    _cheatsSubscription = Cheats.UnlimitedMovesUpdated->Subscribe([this](bool v) { OnUnlimitedMovesUpdated(v); });
-  if (Cheats.UnlimitedMoves) OnUnlimitedMovesUpdated(Cheats.UnlimitedMoves());
+  CheatsService& cheats = Services::Cheats.Get();
+  _cheatsSubscription = cheats.UnlimitedMovesUpdated().Subscribe([this](bool v) { OnUnlimitedMovesUpdated(v); });
+  OnUnlimitedMovesUpdated(cheats.UnlimitedMoves());
 }
 
 void MovesTracker::OnDestroy() { _cheatsSubscription.Reset(); }
@@ -35,7 +34,7 @@ void MovesTracker::InitForLevel(int moves, bool movesEnabled, bool movesUnlimite
 
 bool MovesTracker::CountingOff() const {
   return _movesLeft < 0 || _unlimitedMovesForLevel || _levelIsOver ||
-         (Cheats.UnlimitedMoves && Cheats.UnlimitedMoves());
+         Services::Cheats.Get().UnlimitedMoves();
 }
 
 void MovesTracker::MoveStarted() {

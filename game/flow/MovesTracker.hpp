@@ -17,14 +17,6 @@ class MovesTracker : public Component {
 public:
   static inline ObjectRef<MovesTracker> Instance;
 
-  // Stand-in for the cheats panel until it exists: its current "unlimited moves" switch
-  // (absent reads as off) and the event it raises when the switch changes.
-  struct CheatsLink {
-    std::function<bool()> UnlimitedMoves;
-    Event<bool>* UnlimitedMovesUpdated = nullptr;
-  };
-  static CheatsLink Cheats;
-
   void SetUIMovesTracker(MovesView* display);
   MovesView* Display() const;
 

@@ -1,4 +1,6 @@
 #include "game/scenes/GameScene.hpp"
+#include "game/scenes/SceneCamera.hpp"
+#include "game/services/Services.hpp"
 
 #include <memory>
 #include <vector>
@@ -63,11 +65,6 @@ constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
 constexpr int SettingsSortOrder = 40;
 
-void PlaceAt(Camera& camera, const GameObject& mark) {
-  camera.GetTransform().SetPosition(mark.GetTransform().Position());
-  camera.GetTransform().SetRotation(mark.GetTransform().Rotation());
-}
-
 void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
   RectTransform& rect = RectTransform::Of(go);
   rect.SetAnchors(anchor, anchor);
@@ -95,7 +92,6 @@ GameScene::Built GameScene::Build(World& world) {
 GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue) {
   Built built;
   // Hooks a previous scene of this process left behind must not reach into this one.
-  Level::Calls = {};
 
   // [SECTION] World: camera, light, ground
   GameObject& cameraObject = world.Create("Main Camera");
@@ -188,16 +184,9 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Manager->SetLevelsContainer(built.Catalogue);
   built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
   built.Manager->SetLevelParent(&levels);
-  ObjectRef<Camera> cameraRef = &camera;
-  built.Manager->Calls.InitCamera = [cameraRef](GameObject* location) {
-    if (Camera* c = cameraRef.Get(); c && location) PlaceAt(*c, *location);
-  };
-  built.Manager->Calls.ResetCamera = [cameraRef] {
-    if (Camera* c = cameraRef.Get()) PlaceAtRest(*c);
-  };
-  Level::Calls.AimCamera = [cameraRef](const glm::vec3&, GameObject* destination, GameObject*) {
-    if (Camera* c = cameraRef.Get(); c && destination) PlaceAt(*c, *destination);
-  };
+  auto& rig = camera.Owner().AddComponent<SceneCamera>();
+  rig.SetRest(RestPosition, RestAngles);
+  Services::Camera.Connect(rig, &rig);
   return built;
 }
 

@@ -18,6 +18,8 @@
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/scenes/SceneCamera.hpp"
+#include "game/services/Services.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 #include "game/uikit/UIManager.hpp"
 
@@ -30,17 +32,21 @@ constexpr glm::vec4 GroundColor{0.27f, 0.41f, 0.69f, 1.f};
 constexpr float GroundSize = 80.f;
 constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
 
-// What the scene's hooks keep between the level's calls: the outcome, and the ear on the
-// moves tracker that hears a loss.
-struct SceneState {
-  std::shared_ptr<LevelScene::Outcome> Result = std::make_shared<LevelScene::Outcome>();
-  Subscription NoMovesLeft;
-};
+// No game manager here: the scene runs its one level itself. Finishing a level only
+// records how it ended; the field stays as the level left it.
+class SceneHost : public Component, public LevelHost {
+public:
+  Level* CurrentLevel() override { return Runs.Get(); }
+  void FinishLevel(bool success, bool) override {
+    if (Result->Finished) return;
+    Result->Finished = true;
+    Result->Won = success;
+  }
 
-void PlaceAt(Transform& transform, const GameObject& mark) {
-  transform.SetPosition(mark.GetTransform().Position());
-  transform.SetRotation(mark.GetTransform().Rotation());
-}
+  ObjectRef<Level> Runs;
+  std::shared_ptr<LevelScene::Outcome> Result = std::make_shared<LevelScene::Outcome>();
+  Subscription NoMovesLeft;  // the ear on the moves tracker that hears a loss
+};
 
 }  // namespace
 
@@ -83,23 +89,13 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
   built.LevelComponent = level.LevelComponent;
   built.Field = level.Field;
 
-  // No game manager here: the scene answers the level's calls itself. Finishing a level
-  // only records how it ended; the field stays as the level left it.
-  auto state = std::make_shared<SceneState>();
-  built.Result = state->Result;
-  state->NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = state->Result] { result->Lost = true; });
-  ObjectRef<Level> levelRef = level.LevelComponent;
-  ObjectRef<Camera> cameraRef = &camera;
-  Level::Calls = {};
-  Level::Calls.CurrentLevel = [levelRef] { return levelRef.Get(); };
-  Level::Calls.FinishLevel = [state](bool success, bool) {
-    if (state->Result->Finished) return;
-    state->Result->Finished = true;
-    state->Result->Won = success;
-  };
-  Level::Calls.AimCamera = [cameraRef](const glm::vec3&, GameObject* destination, GameObject*) {
-    if (Camera* c = cameraRef.Get(); c && destination) PlaceAt(c->GetTransform(), *destination);
-  };
+  auto& host = world.Create("LevelHost").AddComponent<SceneHost>();
+  built.Result = host.Result;
+  host.NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = host.Result] { result->Lost = true; });
+  host.Runs = level.LevelComponent;
+  Level::Host.Connect(host, &host);
+  auto& rig = cameraObject.AddComponent<SceneCamera>();
+  Services::Camera.Connect(rig, &rig);
 
   // The game manager enters the action phase before the level starts; the level's Start
   // then begins play (moves, camera, spawn, appearance).

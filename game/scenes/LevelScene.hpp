@@ -42,8 +42,8 @@ public:
     std::shared_ptr<const Outcome> Result;
   };
 
-  // Builds everything in `world`. Takes over Level::Calls (the current level, finishing it,
-  // aiming the camera) until another scene or a game manager takes them.
+  // Builds everything in `world`. Connects itself as the levels' host and its camera as the
+  // camera service, until another scene or a game manager takes them.
   static Built Build(World& world, const LevelFile& file, Interface ui = Interface::PlayHud);
   // Reads the level file (throws ContentError with the one-line report) and builds it.
   static Built Load(World& world, const std::filesystem::path& levelFile, Interface ui = Interface::PlayHud);

@@ -245,7 +245,7 @@ PlayHud::Built PlayHud::Build(World& world) {
                                 {"Lose", UIState::Lose, {}},
                                 {"Finish", UIState::Finish, {}},
                                 {"LoadingScreen", UIState::LoadingScreen, {}}});
-  UIGoals::InstallTrailHooks();
+  UIGoals::ConnectTrails();
   return built;
 }
 

@@ -8,9 +8,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/content/LevelGoal.hpp"
-#include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "game/services/Services.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
@@ -82,19 +82,29 @@ glm::vec2 UIGoals::GoalPosition(const LevelGoal& goal) {
   return RectTransform::Of(target).ScreenPosition();
 }
 
-void UIGoals::InstallTrailHooks() {
-  if (!Templates::Has(GoalTrailVfx::TemplateName)) GoalTrailVfx::RegisterTemplate();
-  if (!Templates::Has(UIGoalInWorldIcon::TemplateName)) UIGoalInWorldIcon::RegisterTemplate();
-  GoalTrailHooks::ColorTrail = [](GameObject& trail, const LevelGoal& goal) {
-    if (GoalTrailVfx* vfx = trail.GetComponent<GoalTrailVfx>()) vfx->UpdateMaterialColor(goal);
-  };
-  GoalTrailHooks::GoalPosition = [](const LevelGoal& goal) -> std::optional<glm::vec2> {
+namespace {
+// The goals panel of the UI manager as the trails' target, for as long as the process runs.
+class PanelTrails : public GoalTrailService {
+public:
+  std::optional<glm::vec2> GoalPosition(const LevelGoal& goal) override {
     if (UIManager* ui = UIManager::Instance.Get())
       if (UIGoals* goals = ui->TryElementByType<UIGoals>()) return goals->GoalPosition(goal);
     return std::nullopt;
-  };
-  GoalTrailHooks::LaunchIcon = [](const LevelGoal& goal, glm::vec2 from, glm::vec2 to, float, float duration,
-                                  Ease ease) { UIGoalInWorldIcon::Launch(goal, from, to, duration, ease); };
+  }
+  void ColorTrail(GameObject& trail, const LevelGoal& goal) override {
+    if (GoalTrailVfx* vfx = trail.GetComponent<GoalTrailVfx>()) vfx->UpdateMaterialColor(goal);
+  }
+  void LaunchIcon(const LevelGoal& goal, glm::vec2 from, glm::vec2 to, float, float duration, Ease ease) override {
+    UIGoalInWorldIcon::Launch(goal, from, to, duration, ease);
+  }
+};
+}  // namespace
+
+void UIGoals::ConnectTrails() {
+  if (!Templates::Has(GoalTrailVfx::TemplateName)) GoalTrailVfx::RegisterTemplate();
+  if (!Templates::Has(UIGoalInWorldIcon::TemplateName)) UIGoalInWorldIcon::RegisterTemplate();
+  static PanelTrails trails;
+  Services::GoalTrails.Connect(trails);
 }
 
 }  // namespace mf

@@ -44,10 +44,10 @@ public:
   // without a row aims at the panel itself.
   glm::vec2 GoalPosition(const LevelGoal& goal);
 
-  // Plugs the goals panel into the field's goal trails: trails take their goal's colour and
+  // Connects the goals panel as the field's goal trails' target: trails take their goal's colour and
   // a goal icon flies beside each one. Also registers the trail and icon templates that
   // content names, unless the game registered its own.
-  static void InstallTrailHooks();
+  static void ConnectTrails();
 
   bool Initialized() const { return _initialized; }
   // The row showing the goal, or null.

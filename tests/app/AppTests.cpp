@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 
 #include "tests/app/RunProgram.hpp"
@@ -61,7 +62,11 @@ TEST_F(AppTest, HelpAndVersionGoToStdout) {
 TEST_F(AppTest, HeadlessRunIsQuietAndReportsStats) {
   Outcome r = RunProgram({{"--headless", "--frames", "600", "--seed", "1", "--save-dir", _dir, "--stats"}});
   EXPECT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  EXPECT_TRUE(r.ErrLines().empty()) << r.Err;
+  // Parts of the game that are not connected say so, each once.
+  const std::vector<std::string> notes = r.Notes();
+  EXPECT_EQ(std::set<std::string>(notes.begin(), notes.end()).size(), notes.size()) << r.Err;
+  EXPECT_NE(r.Err.find("info: road: "), std::string::npos) << r.Err;
   EXPECT_TRUE(fs::exists(_dir + "/prefs.sqlite3"));
   ASSERT_EQ(r.Out.find('\n'), r.Out.size() - 1) << "one line: " << r.Out;
   EXPECT_EQ(r.Out.rfind(R"({"frames": 600, "cpu_ms": {"median": )", 0), 0u) << r.Out;

@@ -14,7 +14,7 @@ namespace {
 const bool kDriverLeaksIgnored = setenv("ASAN_OPTIONS", "detect_leaks=0", 0) == 0;
 }  // namespace
 
-TEST(AppWindowTest, ScreenshotOfThePlaceholderScene) {
+TEST(AppWindowTest, ScreenshotOfALevel) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "needs a display: run under xvfb-run (make test does)";
   std::string dir = std::filesystem::temp_directory_path() / "mintfall-app-window";
   std::filesystem::create_directories(dir);

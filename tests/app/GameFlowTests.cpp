@@ -79,7 +79,7 @@ TEST_F(GameFlowTest, SixGreedyWinsAreSavedWithTheirReward) {
   const std::string saves = _dir + "/D";
   Outcome r = RunProgram({{"--headless", "--autoplay", "greedy", "--wins", "6", "--seed", "3", "--save-dir", saves}});
   ASSERT_EQ(r.Status, 0) << r.Err;
-  EXPECT_EQ(r.Err, "");
+  EXPECT_TRUE(r.ErrLines().empty()) << r.Err;
   EXPECT_EQ(Saved(saves, "Level"), 6);
   EXPECT_EQ(Saved(saves, "Coins"), 6 * CoinsPerWin);
   const auto played = Lines(r.Out, "autoplay: playing ");

@@ -22,13 +22,20 @@ struct Outcome {
   int Status = -1;  // exit status, or 128 + signal
   std::string Out;
   std::string Err;
-  std::vector<std::string> ErrLines() const {
+  // The lines of stderr, without the notes ("<program>: info: ...") that say once which
+  // part of the game is not connected.
+  std::vector<std::string> ErrLines() const { return Lines(false); }
+  std::vector<std::string> Notes() const { return Lines(true); }
+
+private:
+  std::vector<std::string> Lines(bool notes) const {
     std::vector<std::string> lines;
     size_t start = 0;
     while (start < Err.size()) {
       size_t end = Err.find('\n', start);
       if (end == std::string::npos) end = Err.size();
-      lines.push_back(Err.substr(start, end - start));
+      std::string line = Err.substr(start, end - start);
+      if ((line.find(": info: ") != std::string::npos) == notes) lines.push_back(std::move(line));
       start = end + 1;
     }
     return lines;

@@ -70,15 +70,22 @@ SoundBuffer ButtonClick() {
   return out;
 }
 
-// A rising major arpeggio from `root`; the second variant skips the fifth and spreads wider.
-SoundBuffer EvolveChime(int root, int variant) {
-  SoundBuffer out(1.1);
-  const std::vector<int> steps = variant == 0 ? std::vector<int>{0, 4, 7, 12} : std::vector<int>{0, 4, 12, 16};
-  const double spacing = variant == 0 ? 0.06 : 0.07;
+// An evolution, pitched by the coin it makes: a rising arpeggio of bells from `root`, a soft
+// low body under its first note and a glassy shimmer over its tail, all under one envelope.
+// Higher coins sound higher and a little brighter; the second variant spreads its chord wider.
+SoundBuffer EvolveLayered(int root, int variant, uint32_t seed) {
+  SoundBuffer out(1.2);
+  const std::vector<int> steps = variant == 0 ? std::vector<int>{0, 4, 7, 12} : std::vector<int>{0, 7, 12, 16};
+  const float brightness = 0.35f + 0.02f * static_cast<float>(root - 67);
   for (size_t i = 0; i < steps.size(); ++i)
-    out.Mix(Bell(MidiToHz(root + steps[i]), 0.8, 0.4f + 0.1f * variant), spacing * static_cast<double>(i),
-            0.7f + 0.1f * static_cast<float>(i));
-  out.Reverb(0.2f, 0.6f);
+    out.Mix(Bell(MidiToHz(root + steps[i]), 0.9, brightness), 0.055 * static_cast<double>(i),
+            0.6f + 0.12f * static_cast<float>(i));
+  const double body = MidiToHz(root - 24);
+  out.Mix(Sweep([=](double t) { return body * (1.0 + 0.25 * std::exp(-t / 0.03)); }, 0.5, 0.12), 0, 0.45f);
+  SoundBuffer shimmer = NoiseBurst(0.7, 0.25, 5000, 9500, seed);
+  out.Mix(shimmer, 0.12, 0.12f);
+  out.Reverb(0.22f, 0.6f);
+  out.FadeOut(0.35);
   return out;
 }
 
@@ -475,12 +482,6 @@ int main(int argc, char** argv) {
       {"tap_1", [] { return Tap(620); }, 0.7f, false},
       {"tap_2", [] { return Tap(660); }, 0.7f, false},
       {"tap_3", [] { return Tap(580); }, 0.7f, false},
-      {"evolve_low_1", [] { return EvolveChime(72, 0); }, 0.8f, false},  // from C5
-      {"evolve_low_2", [] { return EvolveChime(72, 1); }, 0.8f, false},
-      {"evolve_mid_1", [] { return EvolveChime(77, 0); }, 0.8f, false},  // from F5
-      {"evolve_mid_2", [] { return EvolveChime(77, 1); }, 0.8f, false},
-      {"evolve_high_1", [] { return EvolveChime(81, 0); }, 0.8f, false},  // from A5
-      {"evolve_high_2", [] { return EvolveChime(81, 1); }, 0.8f, false},
       {"merge_1", Merge, 0.8f, false},
       {"mission_complete", GoalComplete, 0.8f, false},
       {"ice_crack_1", [] { return IceCrack(11, 2800); }, 0.75f, false},
@@ -503,8 +504,21 @@ int main(int argc, char** argv) {
       {"song_twilight", [] { return RenderSong(Twilight()); }, 0.5f, true},
   };
 
+  // One evolution sound per coin kind, a whole tone higher for each kind up (G4 for Coin 1).
+  const int denominations[] = {1, 2, 5, 10, 20, 50, 100, 200, 500, 1000};
+  std::vector<std::string> evolveNames;
+  for (int k = 0; k < 10; ++k)
+    for (int variant = 0; variant < 2; ++variant)
+      evolveNames.push_back("evolve_" + std::to_string(denominations[k]) + "_" + std::to_string(variant + 1));
+  std::vector<Recipe> all = recipes;
+  for (int k = 0; k < 10; ++k)
+    for (int variant = 0; variant < 2; ++variant)
+      all.push_back({evolveNames[static_cast<size_t>(k * 2 + variant)].c_str(),
+                     [k, variant] { return EvolveLayered(67 + 2 * k, variant, static_cast<uint32_t>(90 + k * 2 + variant)); },
+                     0.8f, false});
+
   int failures = 0;
-  for (const auto& r : recipes) {
+  for (const auto& r : all) {
     SoundBuffer sound = r.Make();
     if (!r.IsSong) sound.HighPass(40);  // rumble below the speakers' reach only costs headroom
     sound.Normalize(r.Peak);

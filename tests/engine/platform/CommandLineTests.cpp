@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -125,4 +127,47 @@ TEST(CommandLineTest, GameOptionsJoinInOneLine) {
   for (const char* name : {"--help", "--check-content [DIR]", "--autoplay greedy|random", "--shot-on STATE=FILE"})
     EXPECT_NE(help.find(name), std::string::npos) << name;
   EXPECT_EQ(line.UsageLine().find('\n'), std::string::npos);
+}
+
+TEST(CommandLineTest, HelpWrapsToEightyColumns) {
+  CommandLine line("mintfall");
+  bool flag = false;
+  std::string text;
+  const std::string longHelp =
+      "a help text long enough to need more than one line of the terminal, with a word "
+      "that is far too long to fit: " +
+      std::string(90, 'x') + " and more";
+  for (int i = 0; i < 12; ++i) line.Flag("--option-" + std::to_string(i), "short", flag);
+  line.String("--wrapped", "FILE", longHelp, text);
+  line.String("--an-option-with-a-very-long-name", "PLACEHOLDER", "help on the next line", text);
+  const std::string help = line.HelpText();
+
+  std::vector<std::string> lines;
+  std::istringstream in(help);
+  for (std::string l; std::getline(in, l);) lines.push_back(l);
+  ASSERT_GT(lines.size(), 3u);
+  EXPECT_TRUE(lines[0].starts_with("usage: mintfall [--option-0] ")) << lines[0];
+  // The usage goes on under its first group, and no group is split.
+  EXPECT_TRUE(lines[1].starts_with(std::string(16, ' ') + "[--")) << lines[1];
+  for (const std::string& l : lines) {
+    const bool theLongWord = l.find(std::string(90, 'x')) != std::string::npos;
+    if (!theLongWord) {
+      EXPECT_LE(l.size(), 80u) << l;
+    }
+  }
+  EXPECT_NE(help.find("[--an-option-with-a-very-long-name PLACEHOLDER]"), std::string::npos);
+  // Every word of a wrapped help comes back in order; an over-long name has its help below it.
+  std::string joined;
+  bool inWrapped = false;
+  for (const std::string& l : lines) {
+    if (l.starts_with("  --")) inWrapped = l.starts_with("  --wrapped");
+    if (inWrapped) joined += l + " ";
+  }
+  std::string words;
+  for (std::istringstream w(joined); w >> text;) words += (words.empty() ? "" : " ") + text;
+  EXPECT_EQ(words, "--wrapped FILE " + longHelp);
+  auto at = std::find(lines.begin(), lines.end(), "  --an-option-with-a-very-long-name PLACEHOLDER");
+  ASSERT_NE(at, lines.end()) << help;
+  ASSERT_NE(at + 1, lines.end());
+  EXPECT_EQ(*(at + 1), std::string(2 + 14 + 2, ' ') + "help on the next line");
 }

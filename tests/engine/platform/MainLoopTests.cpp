@@ -197,6 +197,20 @@ TEST_F(MainLoopTest, SignalQuitsCleanly) {
   EXPECT_TRUE(shutdown);
 }
 
+TEST_F(MainLoopTest, SignalWhileLoadingEndsTheFirstFrameCleanly) {
+  // The game catches stop signals before it loads its content; one that arrives then must
+  // not kill it, and must not be forgotten when the loop opens.
+  MainLoop::CatchStopSignals();
+  std::raise(SIGTERM);
+  bool shutdown = false;
+  MainLoop::AddHook(FrameStage::Shutdown, [&](const FrameInfo&) { shutdown = true; });
+  EXPECT_EQ(MainLoop::Run(Headless(1000)), 0);
+  EXPECT_EQ(Time::FrameCount(), 1);
+  EXPECT_TRUE(shutdown);
+  EXPECT_EQ(MainLoop::Run(Headless(3)), 0);
+  EXPECT_EQ(Time::FrameCount(), 4) << "the next run starts clean and runs its frames";
+}
+
 TEST_F(MainLoopTest, InjectedPressReachesTheWorldThroughTheFrame) {
   std::vector<std::string> seen;
   MainLoop::AddHook(FrameStage::TweenUpdate, [&](const FrameInfo& f) {

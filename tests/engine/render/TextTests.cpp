@@ -50,3 +50,27 @@ TEST(TextTest, MissingFontGivesOneLineAndAVisibleFallback) {
   const auto& px = Font::BuiltIn()->Atlas()->Pixels();
   EXPECT_GT(std::count(px.begin(), px.end(), 255), 100) << "the block glyphs are drawn into the atlas";
 }
+
+// Baking ahead must not upload the atlas once per frame of the list, yet a glyph wanted
+// on screen in the meantime is uploaded at once.
+TEST(TextTest, GlyphsBakedAheadAreUploadedOnceTheListIsDone) {
+  std::shared_ptr<Font> font = Font::Load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf", 32);
+  ASSERT_TRUE(font);
+  const uint64_t start = font->Atlas()->Version();
+  font->QueuePrebake(U"0123");
+  font->QueuePrebake(U"34");  // a codepoint queued twice is baked once
+  EXPECT_TRUE(font->PrebakeStep(2));
+  EXPECT_EQ(font->Atlas()->Version(), start) << "nothing to upload while the list runs";
+
+  font->GetGlyph('A');  // drawn now: uploaded now
+  const uint64_t afterDemand = font->Atlas()->Version();
+  EXPECT_GT(afterDemand, start);
+
+  EXPECT_TRUE(font->PrebakeStep(2));
+  EXPECT_FALSE(font->PrebakeStep(2)) << "'4' was the last one";
+  EXPECT_FALSE(font->PrebakePending());
+  EXPECT_EQ(font->Atlas()->Version(), afterDemand + 1) << "one upload for the whole list";
+  EXPECT_TRUE(font->GetGlyph('4').Visible);
+  EXPECT_FALSE(font->PrebakeStep(2));
+  EXPECT_EQ(font->Atlas()->Version(), afterDemand + 1) << "an empty list uploads nothing";
+}

@@ -171,3 +171,17 @@ TEST(JsonReader, RangesColoursEnumsAndUnknownFields) {
   (void)r.Has("Typo");
   EXPECT_NO_THROW(r.RejectUnknownFields());
 }
+
+TEST(Resources, DefaultRootIsTheInstalledContentElseTheSourceTree) {
+  TempRoot tree;
+  const fs::path installed = tree.Outside() / "prefix" / "share" / "mintfall";
+  const fs::path program = tree.Outside() / "prefix" / "bin" / "mintfall";
+  const fs::path source = fs::path(MINTFALL_SOURCE_DIR) / "assets";
+  // Not installed: a program whose prefix holds no content reads the source tree.
+  EXPECT_EQ(Resources::FindDefaultRoot(program), source);
+  EXPECT_EQ(Resources::FindDefaultRoot(fs::path()), source);
+  fs::create_directories(installed);
+  EXPECT_EQ(Resources::FindDefaultRoot(program), installed);
+  // Only beside the prefix: a share/mintfall elsewhere is not the program's.
+  EXPECT_EQ(Resources::FindDefaultRoot(tree.Outside() / "other" / "bin" / "mintfall"), source);
+}

@@ -2,22 +2,17 @@
 
 #include <cmath>
 #include <glm/gtc/epsilon.hpp>
+#include <numeric>
 #include <set>
 
-#include "engine/anim/Animator.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/EngineContext.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/tween/TweenManager.hpp"
-#include "game/common/ActionExtensions.hpp"
-#include "game/common/AnimatorExtensions.hpp"
-#include "game/common/GridCoordsExtensions.hpp"
 #include "game/common/IEnumerableExtensions.hpp"
-#include "game/common/IntExtensions.hpp"
 #include "game/common/ListExtensions.hpp"
 #include "game/common/TransformExtensions.hpp"
-#include "game/common/Vector3Extensions.hpp"
 
 using namespace mf;
 
@@ -39,26 +34,6 @@ protected:
 };
 
 }  // namespace
-
-TEST(ActionExtensions, RaisesToEverySubscriberAndToleratesNone) {
-  Event<int> nobody;
-  ActionExtensions::SafeInvoke(nobody, 3);
-  ActionExtensions::SafeInvoke(static_cast<const Event<int>*>(nullptr), 3);
-
-  Event<> plain;
-  Event<int, std::string> two;
-  Event<int, int, int> three;
-  int calls = 0, sum = 0;
-  auto a = plain.Subscribe([&] { ++calls; });
-  auto b = plain.Subscribe([&] { ++calls; });
-  auto c = two.Subscribe([&](int v, std::string s) { sum += v + static_cast<int>(s.size()); });
-  auto d = three.Subscribe([&](int x, int y, int z) { sum += x * y * z; });
-  ActionExtensions::SafeInvoke(&plain);
-  ActionExtensions::SaveInvoke(two, 1, std::string("ab"));
-  ActionExtensions::SaveInvoke(&three, 2, 3, 4);
-  EXPECT_EQ(calls, 2);
-  EXPECT_EQ(sum, 3 + 24);
-}
 
 TEST_F(TweenTest, ScaleNoiseFollowsTheCurveWhateverFrom) {
   Tween tween = TransformExtensions::ScaleNoise(_t, {9, 9, 9}, AnimationCurve::Constant(0, 1, 0.5f), 0.4f);
@@ -109,24 +84,9 @@ TEST_F(TweenTest, TweensEndWithTheirObject) {
   EXPECT_FALSE(tween.IsActive());
 }
 
-TEST(IntExtensions, ToGivesCountConsecutiveIntegers) {
-  struct Case {
-    int From, Count;
-    std::vector<int> Expected;
-  } cases[] = {{0, 3, {0, 1, 2}}, {2, 3, {2, 3, 4}}, {0, 0, {}}, {5, 1, {5}}, {-2, 2, {-2, -1}}, {4, -1, {}}};
-  for (auto& c : cases) EXPECT_EQ(IntExtensions::To(c.From, c.Count), c.Expected) << c.From << ", " << c.Count;
-}
-
-TEST(VectorConversions, TruncateTowardZeroAndFlatten) {
-  EXPECT_EQ(Vector3Extensions::XZToVector2({2.9f, 7.f, -1.5f}), glm::ivec2(2, -1));
-  EXPECT_EQ(Vector3Extensions::XZToVector2({-0.7f, 0.f, 0.7f}), glm::ivec2(0, 0));
-  EXPECT_EQ(Vector3Extensions::XZToVector2({NAN, 0.f, 1e20f}), glm::ivec2(0, INT32_MAX));
-  EXPECT_EQ(Vector3Extensions::Vector3XZ({1, 2, 3}), glm::vec3(1, 0, 3));
-  EXPECT_EQ(GridCoordsExtensions::ToVector3XZ({4, -2}), glm::vec3(4, 0, -2));
-}
-
 TEST(RandomOrder, ShufflePermutesAndRepeatsWithTheSeed) {
-  std::vector<int> items = IntExtensions::To(0, 20);
+  std::vector<int> items(20);
+  std::iota(items.begin(), items.end(), 0);
   Random::Seed(11);
   auto first = IEnumerableExtensions::Shuffle(items);
   Random::Seed(11);
@@ -148,17 +108,4 @@ TEST(RandomOrder, DoCallsOncePerElement) {
   IEnumerableExtensions::Do(std::vector<int>{7, 8, 9}, [&] { ++calls; });
   EXPECT_EQ(calls, 3);
   IEnumerableExtensions::Do(std::vector<int>{1}, std::function<void()>());  // absent action: nothing
-}
-
-TEST(AnimatorExtensions, ClipLengthByNameOrZero) {
-  World world;
-  auto& animator = world.Create("Coin").AddComponent<Animator>();
-  EXPECT_EQ(AnimatorExtensions::GetClipLength(animator, "hit"), 0.f);  // no controller yet
-  auto controller = std::make_shared<AnimatorController>();
-  controller->AddClip(std::make_shared<AnimationClip>("hit", 0.4f));
-  controller->AddClip(std::make_shared<AnimationClip>("die", 0.9f));
-  animator.SetController(controller);
-  EXPECT_FLOAT_EQ(AnimatorExtensions::GetClipLength(animator, "die"), 0.9f);
-  EXPECT_EQ(AnimatorExtensions::GetClipLength(animator, "Die"), 0.f);
-  EXPECT_EQ(AnimatorExtensions::GetClipLength(nullptr, "die"), 0.f);
 }

@@ -3,6 +3,7 @@
 
 #include "engine/anim/ClipPlayer.hpp"
 #include "engine/render/Camera.hpp"
+#include "tests/game/flow/FlowStubs.hpp"
 #include "tests/game/field/FieldFixture.hpp"
 
 using namespace mf;
@@ -206,19 +207,16 @@ TEST_F(FieldTest, LastMoveThatMeetsTheLastGoalWinsThoughItsTrailLandsAfterTheRef
     GridCoords Tap;
     LevelGoal Goal;
   };
-  const Level::Hooks saved = Level::Calls;
   for (const Case& c : {Case{"2,2 | 2 | 1 | 1", {0, 0}, evolution}, Case{"C 4 / 2 2", {1, 0}, crystal}}) {
     tracker->InitForLevel(1, true, false);
     Make(c.Field);
     Goals({c.Goal});
-    std::vector<bool> finished;
-    Level::Calls.CurrentLevel = [this] { return level; };
-    Level::Calls.FinishLevel = [&](bool win, bool) { finished.push_back(win); };
+    test::LevelHostStub host;
+    host.Runs = level;
     Tap(c.Tap.x, c.Tap.y);
     Settle();
     Run(2.0);
-    Level::Calls = saved;
-    EXPECT_EQ(finished, std::vector<bool>{true}) << c.Field;
+    EXPECT_EQ(host.Wins(), std::vector<bool>{true}) << c.Field;
     EXPECT_EQ(tracker->MovesLeft(), 0);
   }
 }

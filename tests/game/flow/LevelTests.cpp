@@ -14,6 +14,7 @@
 #include "game/flow/MovesTracker.hpp"
 #include "game/uikit/UIManager.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
+#include "tests/game/flow/FlowStubs.hpp"
 #include "tests/support/Frames.hpp"
 
 using namespace mf;
@@ -29,8 +30,8 @@ LevelGoal Unique(const CoinData* target, int amount) {
 }
 }  // namespace
 
-// A level with a moves tracker and display and the UI state machine, no field. The
-// game manager's hooks record what reaches them.
+// A level with a moves tracker and display and the UI state machine, no field. Stand-ins
+// for the game manager, the camera and the cheats record what reaches them.
 class LevelTest : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -38,12 +39,7 @@ protected:
     tracker->SetUIMovesTracker(moves.display);
     ui = &frames.world.Create("ui").AddComponent<UIManager>();
     ui->Init();
-    Level::Calls.FinishLevel = [this](bool win, bool withoutTransition) {
-      finished.emplace_back(win, withoutTransition);
-    };
-    Level::Calls.CurrentLevel = [this] { return level; };
   }
-  void TearDown() override { Level::Calls = {}; }
 
   Level& MakeLevel(std::vector<LevelGoal> goals, int moves = 5) {
     GameObject& go = frames.world.Create("level");
@@ -51,6 +47,7 @@ protected:
     level = &go.AddComponent<Level>();
     level->SetGoals(std::move(goals));
     level->SetMoves(moves);
+    host.Runs = level;
     go.SetActive(true);
     return *level;
   }
@@ -61,7 +58,10 @@ protected:
   MovesTracker* tracker = nullptr;
   UIManager* ui = nullptr;
   Level* level = nullptr;
-  std::vector<std::pair<bool, bool>> finished;
+  test::LevelHostStub host;
+  test::CameraStub camera;
+  test::CheatsStub cheats;
+  std::vector<std::pair<bool, bool>>& finished = host.Finished;
   SoundRecorder sounds;
 };
 
@@ -137,7 +137,7 @@ TEST_F(LevelTest, WinAndLossReachTheGameManagerOnceWithOrWithoutTransition) {
   for (Case c : {Case{true, true, {true, false}}, Case{false, true, {true, true}}, Case{true, false, {false, false}},
                  Case{false, false, {false, true}}}) {
     finished.clear();
-    Level::Calls.SmoothLevelTransition = [&] { return c.smooth; };
+    cheats.Smooth = c.smooth;
     Level& l = MakeLevel({Ice(1)}, 1);
     ui->ChangeState(UIState::ActionPhase);
     frames.Frame();  // Start: subscribes and, in the action phase, inits the moves
@@ -165,11 +165,7 @@ TEST_F(LevelTest, EnteringPlayInitialisesTheMovesAndAimsTheCamera) {
   GameObject& mark = frames.world.Create("ap camera");
   mark.GetTransform().SetPosition({2.f, 8.f, 4.f});
   mark.GetTransform().LookAt({2.f, 0.f, 10.f});
-  std::vector<glm::vec3> aimed;
-  Level::Calls.AimCamera = [&](const glm::vec3& g, GameObject* destination, GameObject*) {
-    aimed.push_back(g);
-    EXPECT_EQ(destination, &mark);
-  };
+  auto& aimed = camera.Aimed;
 
   Level& l = MakeLevel({Ice(1)}, 7);
   l.SetAPCameraLocation(&mark);
@@ -178,9 +174,10 @@ TEST_F(LevelTest, EnteringPlayInitialisesTheMovesAndAimsTheCamera) {
   frames.Frame();
   EXPECT_EQ(tracker->MovesLeft(), 7);
   ASSERT_EQ(aimed.size(), 1u);
-  EXPECT_NEAR(aimed[0].x, 2.f, 1e-3f);
-  EXPECT_NEAR(aimed[0].y, 0.f, 1e-6f) << "the hit point's height is set to 0";
-  EXPECT_NEAR(aimed[0].z, 10.f, 1e-3f);
+  EXPECT_EQ(aimed[0].second, &mark);
+  EXPECT_NEAR(aimed[0].first.x, 2.f, 1e-3f);
+  EXPECT_NEAR(aimed[0].first.y, 0.f, 1e-6f) << "the hit point's height is set to 0";
+  EXPECT_NEAR(aimed[0].first.z, 10.f, 1e-3f);
 
   ui->ChangeState(UIState::Finish);
   EXPECT_EQ(aimed.size(), 1u) << "only the action phase starts play";

@@ -2,6 +2,7 @@
 
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "tests/game/flow/FlowStubs.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
 #include "tests/support/Frames.hpp"
 
@@ -14,10 +15,6 @@ protected:
     tracker->SetUIMovesTracker(moves.display);
     losses = tracker->NoMovesLeftEvent.Subscribe([this] { ++lost; });
     frames.Frame();  // Start
-  }
-  void TearDown() override {
-    MovesTracker::Cheats = {};
-    Level::Calls = {};
   }
   // One tap's turn: the move is spent at its start, the loss is decided at its end.
   void Turn() {
@@ -52,7 +49,8 @@ TEST_F(MovesTrackerTest, NoLossWhenTheLastTurnWonTheLevel) {
   Level& level = go.AddComponent<Level>();
   level.SetGoals({LevelGoal{.Type = GoalType::IceDestruction, .IceDestructionAmount = 1}});
   go.SetActive(true);
-  Level::Calls.CurrentLevel = [&] { return &level; };
+  test::LevelHostStub host;
+  host.Runs = &level;
   tracker->InitForLevel(1, true, false);
   tracker->MoveStarted();
   level.ProcessIceDestruction();  // wins through the victory sequence
@@ -89,9 +87,10 @@ TEST_F(MovesTrackerTest, UnlimitedLevelsAndHiddenCountersAsDesigned) {
 }
 
 TEST_F(MovesTrackerTest, UnlimitedMovesCheatPausesCountingUntilSwitchedOff) {
-  bool cheat = true;
-  Event<bool> cheatChanged;
-  MovesTracker::Cheats = {[&] { return cheat; }, &cheatChanged};
+  test::CheatsStub cheats;
+  cheats.Unlimited = true;
+  bool& cheat = cheats.Unlimited;
+  Event<bool>& cheatChanged = cheats.Updated;
   auto& fresh = frames.world.Create("tracker 2").AddComponent<MovesTracker>();
   fresh.SetUIMovesTracker(moves.display);
   auto sub = fresh.NoMovesLeftEvent.Subscribe([this] { ++lost; });

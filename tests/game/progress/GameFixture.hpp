@@ -21,6 +21,7 @@
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
+#include "game/services/Services.hpp"
 #include "game/uikit/UIManager.hpp"
 #include "tests/support/Frames.hpp"
 
@@ -62,9 +63,39 @@ inline LevelsContainer::TemplateList BareLevels(const std::string& prefix, int c
   return list;
 }
 
+// What the game manager's seams reach: the camera rig, the road map, world bending and the
+// loading screen, counted. Connected while it lives.
+struct SeamRecorder : CameraService, RoadService, WorldBendingService, LoadingScreenService {
+  SeamRecorder() {
+    Services::Camera.Connect(*this);
+    Services::Road.Connect(*this);
+    Services::WorldBending.Connect(*this);
+    Services::LoadingScreen.Connect(*this);
+  }
+  ~SeamRecorder() override {
+    Services::Camera.Disconnect();
+    Services::Road.Disconnect();
+    Services::WorldBending.Disconnect();
+    Services::LoadingScreen.Disconnect();
+  }
+  void Init(GameObject*) override { ++CameraInits; }
+  void Reset() override { ++CameraResets; }
+  void Aim(const glm::vec3&, GameObject*, GameObject*) override {}
+  void LoseShake() override {}
+  void ResetPlayer() override {}
+  void FinishConfetti() override {}
+  void SetVisible(bool visible) override { RoadMap.push_back(visible); }
+  void Move() override { ++RoadMoves; }
+  void Enable(bool on) override { Bending.push_back(on); }
+  void Hide() override { ++LoadingHides; }
+
+  std::vector<bool> Bending, RoadMap;
+  int RoadMoves = 0, CameraInits = 0, CameraResets = 0, LoadingHides = 0;
+};
+
 // The game scene's managers over an in-memory store: progress, a catalogue of bare levels,
 // the real curtain, the UI manager with one probe per state (or the elements a test lists)
-// and the game manager, whose hooks count what reaches them. Call Begin() to bring the
+// and the game manager, whose seams count what reaches them. Call Begin() to bring the
 // game manager to life, and through its first frame, once the test has set everything up.
 class GameTest : public ::testing::Test {
 protected:
@@ -98,12 +129,6 @@ protected:
     manager = &go.AddComponent<GameManager>();
     manager->SetLevelsContainer(catalogue);
     manager->SetCoinsAddByLevel(coinsAddByLevel);
-    manager->Calls.EnableBending = [this](bool on) { bending.push_back(on); };
-    manager->Calls.SetRoadMapVisible = [this](bool on) { roadMap.push_back(on); };
-    manager->Calls.MoveRoad = [this] { ++roadMoves; };
-    manager->Calls.InitCamera = [this](GameObject*) { ++cameraInits; };
-    manager->Calls.ResetCamera = [this] { ++cameraResets; };
-    manager->Calls.HideLoadingScreen = [this] { ++loadingHides; };
     go.SetActive(true);
     frames.Frame();  // the game manager starts before its first frame
   }
@@ -132,8 +157,13 @@ protected:
   HapticsRecorder* haptics = nullptr;
   mf::test::Probe* probes[5] = {};
   std::vector<ObjectRef<UIElement>> extra[5];
-  std::vector<bool> bending, roadMap;
-  int roadMoves = 0, cameraInits = 0, cameraResets = 0, loadingHides = 0;
+  SeamRecorder seams;
+  std::vector<bool>& bending = seams.Bending;
+  std::vector<bool>& roadMap = seams.RoadMap;
+  int& roadMoves = seams.RoadMoves;
+  int& cameraInits = seams.CameraInits;
+  int& cameraResets = seams.CameraResets;
+  int& loadingHides = seams.LoadingHides;
   SoundRecorder sounds;
 };
 

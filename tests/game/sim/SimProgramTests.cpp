@@ -58,7 +58,7 @@ TEST(SimProgramTest, CommandLine) {
     EXPECT_EQ(r.Status, c.Status) << args << "\n" << r.Err;
     EXPECT_NE(r.Out.find(c.Out), std::string::npos) << args << "\n" << r.Out;
     if (c.Err.empty()) {
-      EXPECT_EQ(r.Err, "") << args;
+      EXPECT_TRUE(r.ErrLines().empty()) << args << "\n" << r.Err;
     } else {
       ASSERT_EQ(r.ErrLines().size(), 1u) << args << "\n" << r.Err;
       EXPECT_NE(r.Err.find(c.Err), std::string::npos) << args << "\n" << r.Err;

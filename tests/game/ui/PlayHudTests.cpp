@@ -4,15 +4,16 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/services/Services.hpp"
 #include "game/ui/MovesLeftTextHolder.hpp"
 #include "game/ui/PlayHud.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 #include "game/uikit/UIManager.hpp"
+#include "tests/game/flow/FlowStubs.hpp"
 #include "tests/support/Frames.hpp"
 
 using namespace mf;
@@ -30,18 +31,14 @@ protected:
     level->SetGoals({LevelGoal{.Type = GoalType::IceDestruction, .IceDestructionAmount = 2},
                      LevelGoal{.Type = GoalType::LockDestruction, .LockDestructionAmount = 1}});
     level->SetMoves(1);
-    Level::Calls.CurrentLevel = [this] { return level; };
-    Level::Calls.FinishLevel = [this](bool win, bool) { finished.push_back(win); };
+    host.Runs = level;
     go.SetActive(true);
     hud.Manager->Init();
     hud.Manager->ChangeState(UIState::ActionPhase);
     frames.Run(0.5f);
   }
   void TearDown() override {
-    Level::Calls = {};
-    GoalTrailHooks::ColorTrail = {};
-    GoalTrailHooks::LaunchIcon = {};
-    GoalTrailHooks::GoalPosition = {};
+    Services::GoalTrails.Disconnect();
   }
   std::string MovesText() const { return hud.Moves->CurrentMovesLeftHolder()->Text()->Text(); }
 
@@ -49,7 +46,7 @@ protected:
   PlayHud::Built hud;
   MovesTracker* tracker = nullptr;
   Level* level = nullptr;
-  std::vector<bool> finished;
+  test::LevelHostStub host;
 };
 
 TEST_F(PlayHudTest, ActionPhaseShowsTheGoalsAndTheMovesOfTheLevel) {
@@ -72,18 +69,18 @@ TEST_F(PlayHudTest, ActionPhaseShowsTheGoalsAndTheMovesOfTheLevel) {
 TEST_F(PlayHudTest, TheDefeatAnimationLeadsToTheLoseScreen) {
   tracker->MoveStarted();
   tracker->MoveFinished();
-  EXPECT_TRUE(finished.empty());
+  EXPECT_TRUE(host.Finished.empty());
   frames.Run(0.5f);
-  EXPECT_TRUE(finished.empty()) << "the defeat animation is still playing";
+  EXPECT_TRUE(host.Finished.empty()) << "the defeat animation is still playing";
   frames.Run(2.f);
-  EXPECT_EQ(finished, std::vector<bool>{false});
+  EXPECT_EQ(host.Wins(), std::vector<bool>{false});
 }
 
 TEST_F(PlayHudTest, GoalIconsFlyOnTheCommonCanvasAndLeaveOnArrival) {
-  ASSERT_TRUE(GoalTrailHooks::LaunchIcon);
+  ASSERT_TRUE(Services::GoalTrails.Connected()) << "the HUD connects the goals panel as the trails' target";
   auto icons = [&] { return hud.CommonNeedsCanvas->GetTransform().ChildCount(); };
   glm::vec2 target = hud.Goals->GoalPosition(level->Goals()[1]);
-  GoalTrailHooks::LaunchIcon(level->Goals()[1], {100.f, 800.f}, target, 0.f, 0.5f, Ease::Linear);
+  Services::GoalTrails.Get().LaunchIcon(level->Goals()[1], {100.f, 800.f}, target, 0.f, 0.5f, Ease::Linear);
   ASSERT_EQ(icons(), 1);
   frames.Run(0.25f);
   glm::vec2 midway = RectTransform::Of(hud.CommonNeedsCanvas->GetTransform().GetChild(0)->Owner()).ScreenPosition();

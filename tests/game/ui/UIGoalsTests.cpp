@@ -11,14 +11,15 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/SpriteData.hpp"
 #include "game/content/TemplatesCollection.hpp"
-#include "game/field/GoalTrailHooks.hpp"
 #include "game/flow/Level.hpp"
+#include "game/services/Services.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/ProceduralSprites.hpp"
 #include "game/ui/UIGoalEntry.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UISpriteResolver.hpp"
+#include "tests/game/flow/FlowStubs.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
 #include "tests/support/Frames.hpp"
 
@@ -64,10 +65,8 @@ protected:
       rows.emplace_back(&entry);
     }
     panel->SetUIGoalEntries(rows);
-    Level::Calls.CurrentLevel = [this] { return level; };
   }
   void TearDown() override {
-    Level::Calls = {};
     UIGoals::ReachedGoalsTutorial = {};
     UIGoalEntry::LoopCycle = {};
   }
@@ -76,6 +75,7 @@ protected:
     GameObject& go = frames.world.Create("level");
     go.SetActive(false);
     level = &go.AddComponent<Level>();
+    host.Runs = level;
     level->SetGoals(std::move(goals));
     go.SetActive(true);
     return *level;
@@ -83,6 +83,7 @@ protected:
   UIGoalEntry& Row(const LevelGoal& goal) { return *panel->EntryOf(goal); }
 
   test::Frames frames;
+  test::LevelHostStub host;
   UIGoals* panel = nullptr;
   Level* level = nullptr;
 };
@@ -189,17 +190,15 @@ TEST_F(UIGoalsTest, TrailsColourThemselvesAndTheirChildren) {
   }
   EXPECT_EQ(shared->GetColor(), glm::vec4(1.f));
 
-  // The shipped trail, coloured through the field's hook, head and glints alike.
-  UIGoals::InstallTrailHooks();
+  // The shipped trail, coloured through the field's seam, head and glints alike.
+  UIGoals::ConnectTrails();
   GameObject* shipped = frames.world.Instantiate(GoalTrailVfx::TemplateName, nullptr, glm::vec3(0.f));
   ASSERT_NE(shipped, nullptr);
-  GoalTrailHooks::ColorTrail(*shipped, goal);
+  Services::GoalTrails.Get().ColorTrail(*shipped, goal);
   for (auto* t : shipped->GetComponentsInChildren<GoalTrailVfx>())
     EXPECT_EQ(t->Emitter()->StartColor, coin.GoalTrailColor()) << t->Owner().Name();
   EXPECT_EQ(shipped->GetComponent<MeshRenderer>()->GetMaterial()->GetColor(), coin.GoalTrailColor());
-  GoalTrailHooks::ColorTrail = {};
-  GoalTrailHooks::LaunchIcon = {};
-  GoalTrailHooks::GoalPosition = {};
+  Services::GoalTrails.Disconnect();
 
   GameObject& iconGo = frames.world.Create("icon");
   auto& image = iconGo.AddComponent<Image>();
