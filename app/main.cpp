@@ -26,11 +26,13 @@
 #include "game/audio/AudioContentCheck.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/ContentCheck.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
 #include "game/scenes/EngineSetup.hpp"
+#include "game/scenes/CoinGallery.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
 #include "game/scenes/SoundSetup.hpp"
@@ -66,7 +68,23 @@ struct GameOptions {
   int64_t Wins = 0;      // with Autoplay: quit after this many won levels (0: play on)
   std::vector<std::string> ShotOn;
   StateShots Shots;
+  std::string Gallery;  // --gallery FILE: the review sheet of coins and obstacles
+  // Comfort settings given for this run; saved like a change in the settings window.
+  std::string AnimationSpeed, TapToSkip, ReducedMotion, LargeText;
 };
+
+// The saved comfort settings, with the command line's choices saved over them.
+void ApplyComfortSettings(const GameOptions& game) {
+  PreferenceStore& store = PreferenceStore::Instance();
+  ComfortSettings::Values values = ComfortSettings::Load(store);
+  const ComfortSettings::Values saved = values;
+  if (!game.AnimationSpeed.empty()) values.SpeedPercent = ComfortSettings::SpeedPercentOf(game.AnimationSpeed);
+  if (!game.TapToSkip.empty()) values.TapToSkip = game.TapToSkip == "on";
+  if (!game.ReducedMotion.empty()) values.ReducedMotion = game.ReducedMotion == "on";
+  if (!game.LargeText.empty()) values.LargeText = game.LargeText == "on";
+  if (!(values == saved)) ComfortSettings::Save(store, values);
+  ComfortSettings::Apply(values);
+}
 
 // Checks between the game's options and the engine's; "" when they are consistent.
 std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
@@ -75,6 +93,9 @@ std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
   for (const std::string& request : game.ShotOn)
     if (std::string problem = game.Shots.Add(request); !problem.empty()) return "--shot-on: " + problem;
   if (options.Headless && !game.Shots.Empty()) return "--shot-on needs a window; drop --headless";
+  if (!game.Gallery.empty() && options.Headless) return "--gallery draws with a window; drop --headless";
+  if (!game.Gallery.empty() && (!game.LevelFile.empty() || !game.Autoplay.empty()))
+    return "--gallery writes its sheet and quits; drop --level and --autoplay";
   return "";
 }
 
@@ -86,6 +107,7 @@ int Play(const AppOptions& options, GameOptions& game) {
     Random::SeedFromClock();
   SoundSetup::Seed(options.Seed);
   PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
+  ApplyComfortSettings(game);
 
   // The game cannot run without its settings: report the bad file and stop.
   std::string contentError;
@@ -126,6 +148,15 @@ int Play(const AppOptions& options, GameOptions& game) {
   return status;
 }
 
+int WriteGallery(const std::string& path) {
+  std::string contentError;
+  if (!SettingsFacade::LoadOrError(contentError)) {
+    std::fprintf(stderr, "%s\n", contentError.c_str());
+    return kExitContent;
+  }
+  return CoinGallery::Write(path);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -144,6 +175,13 @@ int main(int argc, char** argv) {
                   "Finish, Settings: the settings window, which the autoplay opens in play); repeatable; needs a "
                   "window",
                   game.ShotOn);
+  line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
+              game.AnimationSpeed);
+  line.Choice("--tap-to-skip", {"on", "off"}, "a tap ends the win count-up and the screens' pauses (saved)",
+              game.TapToSkip);
+  line.Choice("--reduced-motion", {"on", "off"}, "no shakes and no camera sway (saved)", game.ReducedMotion);
+  line.Choice("--large-text", {"on", "off"}, "every interface text a quarter larger (saved)", game.LargeText);
+  line.String("--gallery", "FILE", "write a PNG review sheet of every coin kind and obstacle, then quit", game.Gallery);
   Localization::AddOptions(line);
   Trace::AddOptions(line);
 
@@ -171,7 +209,7 @@ int main(int argc, char** argv) {
 
   int status = kExitOk;
   try {
-    status = Play(options, game);
+    status = game.Gallery.empty() ? Play(options, game) : WriteGallery(game.Gallery);
   } catch (const ContentError& e) {
     // Bad shipped data: the one line "file: /json/pointer: what was expected".
     std::fprintf(stderr, "%s\n", e.what());

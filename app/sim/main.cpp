@@ -59,6 +59,8 @@ int main(int argc, char** argv) {
   // The simulator is silent on purpose.
   SoundService::ConnectSilence();
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
-  if (rulesOnly) return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
+  if (rulesOnly)
+    return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr,
+                                    timing);
   return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
 }

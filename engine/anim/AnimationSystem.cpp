@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/anim/AnimationPlayer.hpp"
+#include "engine/time/Clock.hpp"
 
 namespace mf {
 
@@ -31,7 +32,9 @@ void AnimationSystem::Unregister(AnimationPlayer* player) {
 }
 
 void AnimationSystem::Step(float deltaTime) {
-  float delta = deltaTime > 0 && std::isfinite(deltaTime) ? deltaTime : 0.f;
+  // Clips play at the player's presentation speed; their lengths, as waited for, shrink
+  // with it through the scheduler.
+  float delta = deltaTime > 0 && std::isfinite(deltaTime) ? deltaTime * Time::PresentationSpeed() : 0.f;
   _stepping = true;
   size_t count = _players.size();  // players that join now wait for the next step
   for (size_t i = 0; i < count; ++i)

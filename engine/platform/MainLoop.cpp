@@ -48,6 +48,7 @@ struct State {
   bool VideoInitHere = false;
   bool FocusLost = false;
   bool Minimised = false;
+  bool WindowLost = false;
   int64_t FramesRun = 0;
   SteadyClock::time_point LastFrame;
   bool Failed = false;
@@ -154,7 +155,7 @@ bool MainLoop::Open(const LoopOptions& options) {
   g.Options = options;
   g.Info = FrameInfo{};
   g.Info.Headless = options.Headless;
-  g.Quit = g.FocusLost = g.Minimised = g.Failed = false;
+  g.Quit = g.FocusLost = g.Minimised = g.Failed = g.WindowLost = false;
   g.FramesRun = 0;
   // A stop signal caught since CatchStopSignals (while the game was still loading) is kept:
   // the first frame is then the last, and the run ends through the normal exit path.
@@ -215,9 +216,16 @@ bool MainLoop::RunFrame() {
   if (g.Win) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+      g.Win->Watch(e);
       RunEventHooks(e);
       HandleWindowEvent(e);
       Input::HandleEvent(e);
+    }
+    // Destroyed from outside: end as if it were closed, with the frame not drawn.
+    if (g.Win->LostFromOutside() && !g.WindowLost) {
+      g.WindowLost = true;
+      g.Quit = true;
+      Log::Warning("the window was destroyed from outside; quitting");
     }
     UpdateScreenSize();
   }
@@ -235,7 +243,7 @@ bool MainLoop::RunFrame() {
 
   // A quit asked during the update still gets this frame drawn and captured.
   g.Info.LastFrame = g.Info.LastFrame || g.Quit || g_signalled.load();
-  if (g.Win) {
+  if (g.Win && !g.WindowLost) {
     glViewport(0, 0, g.Info.DrawableWidth, g.Info.DrawableHeight);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -243,7 +251,7 @@ bool MainLoop::RunFrame() {
   }
   double cpuMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - frameStart).count();
 
-  if (g.Win) {
+  if (g.Win && !g.WindowLost) {
     if (g.Info.LastFrame && !g.Options.ScreenshotPath.empty()) {
       std::string error;
       if (!Screenshot::WritePng(g.Options.ScreenshotPath, g.Info.DrawableWidth, g.Info.DrawableHeight, error)) {

@@ -1,12 +1,66 @@
 #include "engine/platform/Window.hpp"
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <atomic>
 #include <cstdlib>
 
 namespace mf {
+
+// [SECTION] A window destroyed from outside
+//
+// Under X11 a window may be destroyed by another client. Every later request on it then
+// fails with BadWindow or BadDrawable, and Xlib's default handler prints the error and
+// exits the process. We take errors about our own window as "the window is gone" and let
+// the loop end normally; any other error goes to the handler that was there before.
+namespace {
+using XErrorHandlerFn = int (*)(Display*, XErrorEvent*);
+std::atomic<unsigned long> g_watchedWindow{0};
+std::atomic<bool> g_windowLost{false};
+XErrorHandlerFn g_previousHandler = nullptr;
+int (*g_sync)(Display*, int) = nullptr;
+
+int OnXError(Display* display, XErrorEvent* error) {
+  const unsigned long watched = g_watchedWindow.load();
+  if (watched != 0 && error->resourceid == watched &&
+      (error->error_code == BadWindow || error->error_code == BadDrawable)) {
+    g_windowLost.store(true);
+    return 0;
+  }
+  return g_previousHandler ? g_previousHandler(display, error) : 0;
+}
+
+// SDL loads Xlib itself; we look it up in the process instead of linking it, so other video
+// drivers need nothing of X.
+void WatchX11Window(unsigned long window) {
+  g_watchedWindow.store(window);
+  g_windowLost.store(false);
+  static bool installed = false;
+  if (installed) return;
+  void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_NOLOAD);
+  if (!xlib) return;
+  using SetHandlerFn = XErrorHandlerFn (*)(XErrorHandlerFn);
+  auto setHandler = reinterpret_cast<SetHandlerFn>(dlsym(xlib, "XSetErrorHandler"));
+  if (!setHandler) return;
+  g_previousHandler = setHandler(OnXError);
+  g_sync = reinterpret_cast<int (*)(Display*, int)>(dlsym(xlib, "XSync"));
+  installed = true;
+}
+}  // namespace
+
+bool Window::LostFromOutside() const { return _x11Window != 0 && g_windowLost.load(); }
+
+void Window::Watch(const SDL_Event& event) {
+  if (_x11Window == 0 || event.type != SDL_SYSWMEVENT || !event.syswm.msg) return;
+  const SDL_SysWMmsg& msg = *event.syswm.msg;
+  if (msg.subsystem == SDL_SYSWM_X11 && msg.msg.x11.event.type == DestroyNotify &&
+      msg.msg.x11.event.xdestroywindow.window == _x11Window)
+    g_windowLost.store(true);
+}
 
 std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& error) {
   // Left to itself, SDL falls back to an invisible offscreen window when there is no display,
@@ -48,12 +102,23 @@ std::unique_ptr<Window> Window::Open(const Settings& settings, std::string& erro
     return nullptr;
   }
   SDL_GL_SetSwapInterval(settings.Vsync ? 1 : 0);  // a driver without vsync just runs free
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (SDL_GetWindowWMInfo(window->_window, &info) && info.subsystem == SDL_SYSWM_X11) {
+    window->_x11Window = info.info.x11.window;
+    window->_x11Display = info.info.x11.display;
+    WatchX11Window(window->_x11Window);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);  // to see the window's DestroyNotify
+  }
   return window;
 }
 
 Window::~Window() {
   if (_context) SDL_GL_DeleteContext(_context);
   if (_window) SDL_DestroyWindow(_window);
+  // Errors about a window destroyed from outside are still on their way: take them in now,
+  // while our handler is in place (SDL puts Xlib's default back before it closes the display).
+  if (_x11Window != 0 && g_windowLost.load() && g_sync) g_sync(static_cast<Display*>(_x11Display), 0);
 }
 
 glm::ivec2 Window::DrawableSize() const {

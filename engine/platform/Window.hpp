@@ -4,6 +4,7 @@
 #include <string>
 
 struct SDL_Window;
+union SDL_Event;
 typedef void* SDL_GLContext;
 
 namespace mf {
@@ -31,6 +32,11 @@ public:
   void SetFullscreen(bool fullscreen);  // desktop fullscreen
   void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
   void Swap();
+  // True once the window was destroyed by someone else (a window manager or another X
+  // client). Every later request on it fails; the loop should end as if it were closed.
+  bool LostFromOutside() const;
+  // Looks at one raw event for the window's destruction.
+  void Watch(const SDL_Event& event);
   SDL_Window* Handle() const { return _window; }
   SDL_GLContext GlContext() const { return _context; }
 
@@ -38,6 +44,8 @@ private:
   Window() = default;
   SDL_Window* _window = nullptr;
   SDL_GLContext _context = nullptr;
+  unsigned long _x11Window = 0;  // the X window id, 0 on other video drivers
+  void* _x11Display = nullptr;
 };
 
 }  // namespace mf

@@ -57,6 +57,16 @@ float MfLinearEyeDepth(float raw) {
   return 2.0 * n * f / (f + n - z * (f - n));
 }
 
+// A soft shoulder on the brightest channel: colours below it pass unchanged, brighter ones
+// are scaled as a whole, so a highlight never clips one channel and shifts the hue.
+vec3 MfToneMap(vec3 c) {
+  const float knee = 0.82;
+  float m = max(max(c.r, c.g), c.b);
+  if (m <= knee) return c;
+  float mapped = knee + (1.0 - knee) * (1.0 - exp(-(m - knee) / (1.0 - knee)));
+  return c * (mapped / m);
+}
+
 vec3 MfViewDir(vec3 worldPos) {
   return mf_ProjectionParams.w > 0.5 ? -mf_CameraForward : normalize(mf_CameraPos - worldPos);
 }
@@ -119,7 +129,7 @@ void main() {
   float rim = pow(1.0 - clamp(dot(n, v), 0.0, 1.0), mf_RimPower) * mf_Rim.a * _RimScale;
   vec3 color = albedo.rgb * (ambient + mf_LightColor * diffuse) + mf_LightColor * spec + mf_Rim.rgb * rim +
                _EmissionColor.rgb;
-  fragColor = vec4(color, albedo.a);
+  fragColor = vec4(MfToneMap(color), albedo.a);
 }
 )GLSL";
 

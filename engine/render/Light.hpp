@@ -14,7 +14,7 @@ public:
   ~Light() override;
 
   glm::vec3 Color{1.f, 0.97f, 0.92f};
-  float Intensity = 1.f;
+  float Intensity = 0.62f;  // with the default ambient, an upward face shows its albedo
 
   static const std::vector<Light*>& All();
 };

@@ -165,6 +165,61 @@ std::vector<MeshBuilder::OutlinePoint> MeshBuilder::RoundedHexagonOutline(float 
   return out;
 }
 
+namespace {
+// Closes the outline and gives U by the length run along it.
+void CloseWithU(std::vector<MeshBuilder::OutlinePoint>& out) {
+  out.push_back(out.front());
+  float total = 0.f;
+  for (size_t i = 1; i < out.size(); ++i) total += glm::length(out[i].Position - out[i - 1].Position);
+  float run = 0.f;
+  out.front().U = 0.f;
+  for (size_t i = 1; i < out.size(); ++i) {
+    run += glm::length(out[i].Position - out[i - 1].Position);
+    out[i].U = total > 0.f ? run / total : 0.f;
+  }
+}
+}  // namespace
+
+std::vector<MeshBuilder::OutlinePoint> MeshBuilder::RoundedPolygonOutline(float radius, int sides, float cornerRadius,
+                                                                          int cornerSegments, float firstCornerDegrees) {
+  sides = std::max(sides, 3);
+  cornerSegments = std::max(cornerSegments, 1);
+  const float half = glm::pi<float>() / static_cast<float>(sides);
+  const float apothemRatio = std::cos(half);
+  cornerRadius = std::clamp(cornerRadius, 0.f, radius * apothemRatio * 0.99f);
+  // Each corner's arc centre sits inward so that the arc touches both neighbouring sides.
+  const float centreDistance = radius - cornerRadius / apothemRatio;
+  std::vector<OutlinePoint> out;
+  for (int k = 0; k < sides; ++k) {
+    const float corner = glm::radians(firstCornerDegrees) + 2.f * half * static_cast<float>(k);
+    const glm::vec2 centre = glm::vec2(std::cos(corner), std::sin(corner)) * centreDistance;
+    for (int m = 0; m <= cornerSegments; ++m) {
+      const float a = corner - half + 2.f * half * static_cast<float>(m) / static_cast<float>(cornerSegments);
+      const glm::vec2 n(std::cos(a), std::sin(a));
+      out.push_back({centre + n * cornerRadius, n, 0.f});
+    }
+  }
+  CloseWithU(out);
+  return out;
+}
+
+std::vector<MeshBuilder::OutlinePoint> MeshBuilder::ScallopedOutline(float radius, int lobes, float depth,
+                                                                     int segments) {
+  segments = std::max(segments, 3);
+  const float k = static_cast<float>(std::max(lobes, 1));
+  std::vector<OutlinePoint> out;
+  for (int i = 0; i < segments; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / static_cast<float>(segments);
+    const float r = radius - depth + depth * std::cos(k * a);  // never beyond `radius`
+    const float dr = -depth * k * std::sin(k * a);
+    // Tangent of the polar curve, turned outward.
+    const glm::vec2 tangent(dr * std::cos(a) - r * std::sin(a), dr * std::sin(a) + r * std::cos(a));
+    out.push_back({glm::vec2(std::cos(a), std::sin(a)) * r, glm::normalize(glm::vec2(tangent.y, -tangent.x)), 0.f});
+  }
+  CloseWithU(out);
+  return out;
+}
+
 void MeshBuilder::AppendArc(std::vector<ProfilePoint>& profile, glm::vec2 center, float radius, float fromDegrees,
                             float toDegrees, int segments) {
   segments = std::max(segments, 1);

@@ -54,6 +54,13 @@ public:
   // A regular hexagon with rounded corners; `radius` reaches the (unrounded) corners, one of
   // which points along +Z.
   static std::vector<OutlinePoint> RoundedHexagonOutline(float radius, float cornerRadius, int cornerSegments);
+  // A regular polygon of `sides` corners with rounded corners; `radius` reaches the
+  // (unrounded) corners, the first at `firstCornerDegrees` from +X toward +Z.
+  static std::vector<OutlinePoint> RoundedPolygonOutline(float radius, int sides, float cornerRadius,
+                                                         int cornerSegments, float firstCornerDegrees = 0.f);
+  // A flower: `lobes` shallow bulges around a circle, the radius swinging by +-depth. Keep
+  // depth small against the radius (a tenth or less) so inward offsets stay simple.
+  static std::vector<OutlinePoint> ScallopedOutline(float radius, int lobes, float depth, int segments);
   // Profile points on an arc around `center` (offset, y), from one angle to another in
   // degrees (0 = outward, 90 = up); each point's normal points away from the centre.
   static void AppendArc(std::vector<ProfilePoint>& profile, glm::vec2 center, float radius, float fromDegrees,

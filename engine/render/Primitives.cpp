@@ -120,8 +120,12 @@ CoinShape ShapeOf(float radius, float thickness) {
 }  // namespace
 
 std::shared_ptr<Mesh> Primitives::Coin(float radius, float thickness, int segments) {
+  return Coin(MeshBuilder::CircleOutline(radius, segments), radius, thickness, "Coin");
+}
+
+std::shared_ptr<Mesh> Primitives::Coin(const std::vector<MeshBuilder::OutlinePoint>& outline, float radius,
+                                       float thickness, const std::string& name) {
   MeshBuilder b;
-  auto outline = MeshBuilder::CircleOutline(radius, segments);
   CoinShape s = ShapeOf(radius, thickness);
   MeshBuilder::ProfilePoint bottomInner = {s.FaceEdge, -s.FaceY, {s.RimInner.Normal.x, -s.RimInner.Normal.y}};
   b.SetColor(glm::vec4(1.f));
@@ -129,7 +133,7 @@ std::shared_ptr<Mesh> Primitives::Coin(float radius, float thickness, int segmen
   b.SetColor(glm::vec4(0.9f, 0.9f, 0.9f, 1.f));
   b.Cap(outline, s.FaceEdge, s.FaceY, true);
   b.Cap(outline, s.FaceEdge, -s.FaceY, false);
-  return b.Build("Coin");
+  return b.Build(name);
 }
 
 std::shared_ptr<Mesh> Primitives::CoinEdge(float radius, float thickness, int segments) {

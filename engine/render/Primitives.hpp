@@ -1,7 +1,11 @@
 #pragma once
 #include <memory>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/Mesh.hpp"
+#include "engine/render/MeshBuilder.hpp"
 
 namespace mf {
 
@@ -25,6 +29,10 @@ public:
   // a raised rim with rounded bevels. The faces are slightly darker in vertex colour than the
   // rim so one material colour reads as two tones.
   static std::shared_ptr<Mesh> Coin(float radius = 0.5f, float thickness = 0.16f, int segments = 16);
+  // The same coin cut to any convex or gently curved outline (MeshBuilder's outlines) whose
+  // points lie within `radius`: the rim and faces follow the outline.
+  static std::shared_ptr<Mesh> Coin(const std::vector<MeshBuilder::OutlinePoint>& outline, float radius,
+                                    float thickness, const std::string& name = "Coin");
   // Only the side band of Coin, shaded the same: for a coin whose faces are covered (one
   // lying under another in a stack). Faces nobody sees still cost a software GL their setup.
   static std::shared_ptr<Mesh> CoinEdge(float radius = 0.5f, float thickness = 0.16f, int segments = 12);

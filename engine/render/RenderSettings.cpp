@@ -3,14 +3,14 @@
 namespace mf {
 
 void RenderSettings::Reset() {
-  AmbientSky = {0.62f, 0.66f, 0.75f};
-  AmbientGround = {0.42f, 0.38f, 0.40f};
+  AmbientSky = {0.44f, 0.46f, 0.52f};
+  AmbientGround = {0.30f, 0.28f, 0.30f};
   RimColor = {1.f, 0.98f, 0.92f};
   RimStrength = 0.35f;
   RimPower = 3.f;
   DefaultLightDirection = {0.35f, -0.8f, 0.45f};
   DefaultLightColor = {1.f, 0.97f, 0.92f};
-  DefaultLightIntensity = 0.85f;
+  DefaultLightIntensity = 0.62f;
 }
 
 }  // namespace mf

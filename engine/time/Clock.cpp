@@ -11,16 +11,18 @@ void Time::Advance(double realSeconds) {
   double gameStep = _paused ? 0.0 : std::min(realSeconds, 0.1);
   _realTime += realSeconds;
   _gameTime += gameStep;
+  _presentationTime += gameStep * static_cast<double>(_presentationSpeed);
   _realDeltaTime = static_cast<float>(realSeconds);
   _deltaTime = static_cast<float>(gameStep);
   ++_frameCount;
 }
 
 void Time::Reset() {
-  _gameTime = _realTime = 0;
+  _gameTime = _realTime = _presentationTime = 0;
   _deltaTime = _realDeltaTime = 0;
   _frameCount = 0;
   _paused = false;
+  _presentationSpeed = 1.f;
 }
 
 }  // namespace mf

@@ -17,7 +17,17 @@ public:
   // Main loop only: advance both clocks by the real time that passed this frame.
   static void Advance(double realSeconds);
   static void SetPaused(bool paused) { _paused = paused; }
-  static void Reset();  // tests and new runs start at zero
+  static void Reset();  // tests and new runs start at zero (and at presentation speed 1)
+
+  // How much faster than game time the presentation runs: game-time waits are this many
+  // times shorter, tweens and animation clips advance this many times further per frame.
+  // The game clock itself is never scaled. 1 unless a player setting says otherwise.
+  static float PresentationSpeed() { return _presentationSpeed; }
+  // Game time as the presentation sees it: advances PresentationSpeed times each game step.
+  // End times of what the player watches are measured on it, so waiting for them with a
+  // game-time delay (which shrinks by the same factor) meets them exactly.
+  static double PresentationTime() { return _presentationTime; }
+  static void SetPresentationSpeed(float speed) { _presentationSpeed = speed > 0.f ? speed : 1.f; }
 
 private:
   static inline double _gameTime = 0;
@@ -26,6 +36,8 @@ private:
   static inline float _realDeltaTime = 0;
   static inline int64_t _frameCount = 0;
   static inline bool _paused = false;
+  static inline float _presentationSpeed = 1.f;
+  static inline double _presentationTime = 0;
 };
 
 }  // namespace mf

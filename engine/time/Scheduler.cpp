@@ -38,7 +38,7 @@ void Scheduler::Add(const std::shared_ptr<WaitNode>& node) {
 
 void Scheduler::CallAfter(float seconds, std::function<void()> call, CancellationToken token) {
   auto node = std::make_shared<WaitNode>();
-  node->Due = Time::GameTime() + seconds;
+  node->Due = Time::GameTime() + seconds / Time::PresentationSpeed();
   node->Callback = std::move(call);
   node->Token = std::move(token);
   Add(node);
@@ -47,7 +47,7 @@ void Scheduler::CallAfter(float seconds, std::function<void()> call, Cancellatio
 void Scheduler::Invoke(const std::shared_ptr<Life>& owner, const std::string& name, float seconds,
                        std::function<void()> call) {
   auto node = std::make_shared<WaitNode>();
-  node->Due = Time::GameTime() + seconds;
+  node->Due = Time::GameTime() + seconds / Time::PresentationSpeed();
   node->Callback = std::move(call);
   node->Owner = owner;
   node->Name = name;

@@ -156,7 +156,7 @@ public:
     _node->Promise = &h.promise();
     _node->Predicate = std::move(_predicate);
     _node->Token = _token;
-    if (_kind == detail::WaitKind::GameTime) _node->Due = Time::GameTime() + _seconds;
+    if (_kind == detail::WaitKind::GameTime) _node->Due = Time::GameTime() + _seconds / Time::PresentationSpeed();
     if (_kind == detail::WaitKind::RealTime) _node->Due = Time::RealTime() + _seconds;
     Scheduler::Get().Add(_node);
   }

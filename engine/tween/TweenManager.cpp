@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/time/Clock.hpp"
 #include "engine/tween/TweenCore.hpp"
 
 namespace mf {
@@ -19,8 +20,9 @@ TweenManager& TweenManager::Get() {
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> core) { _tweens.push_back(std::move(core)); }
 
 void TweenManager::Step(float gameDelta, float realDelta) {
-  gameDelta = Delta(gameDelta);
-  realDelta = Delta(realDelta);
+  // The player's presentation speed: tweens run faster, the clocks do not.
+  gameDelta = Delta(gameDelta) * Time::PresentationSpeed();
+  realDelta = Delta(realDelta) * Time::PresentationSpeed();
   _stepping = true;
   // Tweens made by callbacks of this step are appended behind `count` and wait a step.
   size_t count = _tweens.size();

@@ -32,7 +32,9 @@ Library Builtins() {
   const std::string dir = "/usr/share/fonts/truetype/";
   l.Faces["Display"].Paths = {dir + "comfortaa/Comfortaa-Bold.ttf", dir + "comfortaa/Comfortaa-Regular.ttf"};
   l.Faces["Body"].Paths = {dir + "dejavu/DejaVuSans.ttf"};
-  l.Faces["Bold"].Paths = {dir + "dejavu/DejaVuSans-Bold.ttf"};
+  // One family across the game: bold texts are the display face too, DejaVu only where it
+  // is missing.
+  l.Faces["Bold"].Paths = {dir + "comfortaa/Comfortaa-Bold.ttf", dir + "dejavu/DejaVuSans-Bold.ttf"};
   return l;
 }
 

@@ -13,7 +13,7 @@ namespace mf {
 void Label::SetFontSize(float size) { _fontSize = std::isfinite(size) ? std::max(size, 0.f) : _fontSize; }
 
 int Label::BakeSize(float canvasScale) const {
-  return std::clamp(static_cast<int>(std::lround(_fontSize * canvasScale)), FontAtlas::MinPixelSize,
+  return std::clamp(static_cast<int>(std::lround(DrawnSize() * canvasScale)), FontAtlas::MinPixelSize,
                     FontAtlas::MaxPixelSize);
 }
 
@@ -45,7 +45,7 @@ void Label::Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const
   Run run;
   run.Font = painter.Font(_font, BakeSize(painter.CanvasScale()));
   if (!run.Font) return;
-  run.Scale = _fontSize / UIPainter::FontPixelSize(run.Font);
+  run.Scale = DrawnSize() / UIPainter::FontPixelSize(run.Font);
   run.Rect = &rect;
   static std::vector<TextLayout::Line> lines;  // scratch kept between frames
   ImFont* font = run.Font;
@@ -82,8 +82,8 @@ void Label::DrawRun(UIPainter& painter, const Run& run, glm::vec2 offset, const 
   const std::vector<TextLayout::Line>& lines = *run.Lines;
   auto glyph = [font](uint32_t cp) { return GlyphOf(font, cp); };
 
-  float lineHeight = _fontSize * _lineSpacing;
-  float total = lineHeight * static_cast<float>(lines.size() - 1) + _fontSize;
+  float lineHeight = DrawnSize() * _lineSpacing;
+  float total = lineHeight * static_cast<float>(lines.size() - 1) + DrawnSize();
   float fromTop = VerticalFractionFromTop(_alignment);
   float top = rect.Max().y - (rect.Size.y - total) * fromTop + offset.y;
 

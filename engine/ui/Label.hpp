@@ -48,6 +48,9 @@ public:
   void Draw(UIPainter& painter, const UIRect& rect, float groupAlpha) const override;
 
   static constexpr const char* DefaultFont = "Display";
+  // Every label's text is drawn this many times its font size (the player's larger text).
+  static inline float TextScale = 1.f;
+  float DrawnSize() const { return _fontSize * TextScale; }
 
 private:
   struct Run;

@@ -85,13 +85,19 @@ void ShapeGeometry::Outline(SpriteShape shape, const UIRect& rect, float cornerR
                                 {lo.x + radius, hi.y - radius},
                                 {lo.x + radius, lo.y + radius}};
   out.reserve(4 * static_cast<size_t>(segmentsPerQuarter + 1));
+  // Where the straight sides have no length (a pill, a circle of a square), neighbouring
+  // arcs meet in one point: keep it once, or the anti-aliased edge spikes at the join.
+  auto add = [&](glm::vec2 p) {
+    if (out.empty() || glm::length(p - out.back()) > 1e-4f) out.push_back(p);
+  };
   for (int corner = 0; corner < 4; ++corner) {
     float start = -0.5f * Pi + 0.5f * Pi * static_cast<float>(corner);
     for (int i = 0; i <= segmentsPerQuarter; ++i) {
       float a = start + 0.5f * Pi * static_cast<float>(i) / static_cast<float>(segmentsPerQuarter);
-      out.push_back(centers[corner] + glm::vec2(std::cos(a), std::sin(a)) * radius);
+      add(centers[corner] + glm::vec2(std::cos(a), std::sin(a)) * radius);
     }
   }
+  if (out.size() > 1 && glm::length(out.front() - out.back()) <= 1e-4f) out.pop_back();
 }
 
 std::vector<glm::vec2> ShapeGeometry::ClipHalfPlane(const std::vector<glm::vec2>& poly, glm::vec2 normal,

@@ -44,12 +44,18 @@ void Coin::Initialize(const CoinData* data) {
       bodyRenderer->SetMaterial(CoinLook::MaterialNamed(data->Material()));
     else if (data->Type() == CoinType::Mergeable)
       bodyRenderer->SetMaterial(CoinLook::ForDenomination(data->Denomination()));
+    if (data->Type() == CoinType::Mergeable) bodyRenderer->SetMesh(CoinLook::BodyMesh(CoinLook::OutlineFor(data)));
   }
   _displayedNumber = DisplayedDenomination(*data, LoopCycle, CoinIncrementEachLoop());
   if (TextMesh* text = _parts.Text.Get()) {
     text->SetEnabled(data->Type() == CoinType::Mergeable);
-    text->SetText(std::to_string(_displayedNumber));
+    const std::string number = std::to_string(_displayedNumber);
+    text->SetText(number);
     text->Color = data->TextColor();
+    // Long numbers shrink to stay on the face, whose width holds about two and a half digits.
+    if (_numberSize <= 0.f) _numberSize = text->GetSize();
+    const float digits = static_cast<float>(number.size());
+    text->SetSize(_numberSize * std::min(1.f, 2.5f / std::max(digits, 1.f)));
   }
   _coinData = data;
   ShowHealth();
@@ -77,6 +83,7 @@ void Coin::ShowHealth() {
   if (!health) return;
   const bool breakable = _coinData && _coinData->Type() == CoinType::Breakable && _currentHealth > 0;
   health->SetEnabled(breakable);
+  if (GameObject* badge = _parts.HealthBadge.Get()) badge->SetActive(breakable);
   if (breakable) health->SetText(std::to_string(_currentHealth));
 }
 

@@ -29,6 +29,7 @@ public:
     ObjectRef<GameObject> Visual;  // everything drawn: body, label, special visuals
     ObjectRef<TextMesh> Text;
     ObjectRef<TextMesh> HealthText;  // a breakable coin's remaining health
+    ObjectRef<GameObject> HealthBadge;  // what the health text stands on, shown with it
     ObjectRef<ClipPlayer> Animation;
     ObjectRef<GameObject> VfxSpawnLocation;
     std::vector<ObjectRef<GameObject>> VfxSparkSpawnLocations;
@@ -111,6 +112,7 @@ private:
   Clips _clips;
   const CoinData* _coinData = nullptr;
   int _currentHealth = 0;
+  float _numberSize = 0.f;  // the face number's size for up to two digits
   int _displayedNumber = 0;
   std::function<void()> _onMiddleFlipAction;
 };

@@ -5,6 +5,9 @@
 
 #include "engine/platform/ContentError.hpp"
 #include "engine/render/Material.hpp"
+#include "engine/render/MeshBuilder.hpp"
+#include "engine/render/Primitives.hpp"
+#include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/MaterialData.hpp"
 
@@ -63,6 +66,31 @@ glm::vec4 CoinLook::DenominationColor(int denomination) {
 
 std::shared_ptr<Material> CoinLook::ForDenomination(int denomination) {
   return Colored("Coin/" + std::to_string(denomination), DenominationColor(denomination));
+}
+
+int CoinLook::StepsToChainTop(const CoinData* data) {
+  int steps = 0;
+  // A chain is short; the bound keeps a loop in bad content from hanging the game.
+  for (const CoinData* at = data; at && at->EvolveTo() && at->EvolveTo() != at && steps < 64; at = at->EvolveTo())
+    ++steps;
+  return steps;
+}
+
+CoinOutline CoinLook::OutlineFor(const CoinData* data) {
+  if (!data || data->Type() != CoinType::Mergeable) return CoinOutline::Round;
+  return static_cast<CoinOutline>(StepsToChainTop(data) % 3);
+}
+
+std::shared_ptr<Mesh> CoinLook::BodyMesh(CoinOutline outline) {
+  static const std::array<std::shared_ptr<Mesh>, 3> meshes = [] {
+    const float r = CoinRadius, t = CoinThickness;
+    return std::array<std::shared_ptr<Mesh>, 3>{
+        Primitives::Coin(r, t),
+        Primitives::Coin(MeshBuilder::ScallopedOutline(r, 8, r * 0.06f, 40), r, t, "Coin/Scalloped"),
+        Primitives::Coin(MeshBuilder::RoundedPolygonOutline(r * 1.3f, 4, r * 0.5f, 3, 45.f), r, t, "Coin/Squared"),
+    };
+  }();
+  return meshes[static_cast<size_t>(outline)];
 }
 
 std::shared_ptr<Material> CoinLook::MaterialNamed(const std::string& name) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <vector>
 
 namespace mf {
 
@@ -21,6 +22,12 @@ public:
   virtual bool HasGoalForUniqueCoin(const CoinData* data) const = 0;
   // UniqueCoinAmount minus progress of the first open goal targeting `data`; 0 for none.
   virtual int32_t LeftGoalsAmountForUniqueCoin(const CoinData* data) const = 0;
+  // What the rules' view of the field needs: the goals in display order, each one's
+  // progress as counted so far and whether it is open, and whether the level is won.
+  virtual const std::vector<LevelGoal>& Goals() const = 0;
+  virtual int32_t GoalProgress(const LevelGoal& goal) const = 0;
+  virtual bool IsGoalOpen(const LevelGoal& goal) const = 0;
+  virtual bool CompleteWithVictory() const = 0;
 };
 
 }  // namespace mf

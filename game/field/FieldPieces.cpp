@@ -1,5 +1,9 @@
 #include "game/field/FieldPieces.hpp"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <cmath>
 #include <memory>
 #include <set>
 #include <vector>
@@ -15,6 +19,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "engine/render/MeshBuilder.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "game/content/CoinData.hpp"
@@ -25,13 +30,14 @@
 #include "game/field/FieldDesign.hpp"
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/StackCountBadge.hpp"
 
 namespace mf {
 
 namespace {
 
-constexpr float CoinRadius = 0.40f;
-constexpr float CoinThickness = 0.09f;
+constexpr float CoinRadius = CoinLook::CoinRadius;
+constexpr float CoinThickness = CoinLook::CoinThickness;
 constexpr float TileRadius = 0.56f;
 constexpr float TileHeight = 0.12f;
 
@@ -40,17 +46,104 @@ using Keys = std::vector<std::pair<float, glm::vec3>>;
 // [SECTION] Meshes, shared so that equal pieces draw instanced
 
 // A cut gem: a sphere of few facets, stretched upwards.
-std::shared_ptr<Mesh> Gem() { return Primitives::Sphere(CoinRadius * 0.7f, 6, 4); }
+std::shared_ptr<Mesh> Gem() {
+  MeshBuilder b;
+  b.Append(*Primitives::Sphere(CoinRadius * 0.78f, 6, 4), glm::scale(glm::mat4(1.f), {1.f, 1.25f, 1.f}));
+  return b.Build("Gem");
+}
+
+// A prism of `depth` along -Z (toward the player) over an outline drawn in XY, its front
+// at z = -depth / 2: the outline is swept in XZ and turned up.
+std::shared_ptr<Mesh> Slab(const std::vector<MeshBuilder::OutlinePoint>& outline, float depth, float bevel,
+                           const std::string& name, glm::vec4 frontColor = glm::vec4(1.f)) {
+  MeshBuilder b;
+  const float h = depth * 0.5f;
+  const glm::vec2 up = glm::normalize(glm::vec2(1.f, 1.f)), down = glm::normalize(glm::vec2(1.f, -1.f));
+  b.Sweep(outline, {{-bevel, h, up}, {0.f, h - bevel, {1, 0}}, {0.f, -h + bevel, {1, 0}}, {-bevel, -h, down}});
+  b.SetColor(frontColor);
+  b.Cap(outline, -bevel, h, true);
+  b.SetColor(glm::vec4(1.f));
+  b.Cap(outline, -bevel, -h, false);
+  MeshBuilder turned;
+  turned.Append(*b.Build(name), glm::rotate(glm::mat4(1.f), glm::radians(-90.f), glm::vec3(1, 0, 0)));
+  return turned.Build(name);
+}
+
+// The padlock's body: a rounded block, its face toward the player.
+std::shared_ptr<Mesh> LockBody() {
+  return Slab(MeshBuilder::RoundedPolygonOutline(0.40f, 4, 0.09f, 3, 45.f), 0.22f, 0.03f, "LockBody");
+}
+
+// The dark plate on the padlock's face that carries its number.
+std::shared_ptr<Mesh> LockPlate() {
+  return Slab(MeshBuilder::RoundedPolygonOutline(0.21f, 4, 0.07f, 2, 45.f), 0.02f, 0.005f, "LockPlate");
+}
+
+// The shackle: a round bar bent in a half ring, its legs going into the body.
+std::shared_ptr<Mesh> Shackle() {
+  MeshBuilder b;
+  const float ring = 0.16f, bar = 0.045f;
+  auto segment = Primitives::Cylinder(bar, 1.f, 10);
+  auto place = [&](glm::vec3 from, glm::vec3 to) {
+    const glm::vec3 d = to - from;
+    const float length = glm::length(d);
+    glm::mat4 m = glm::translate(glm::mat4(1.f), (from + to) * 0.5f);
+    const glm::vec3 axis = glm::cross(glm::vec3(0, 1, 0), d / length);
+    if (glm::length(axis) > 1e-5f)
+      m = glm::rotate(m, std::acos(glm::clamp(d.y / length, -1.f, 1.f)), glm::normalize(axis));
+    b.Append(*segment, glm::scale(m, {1.f, length + bar, 1.f}));
+  };
+  constexpr int Steps = 8;
+  glm::vec3 last{ring, 0.f, 0.f};
+  for (int i = 1; i <= Steps; ++i) {
+    const float a = glm::pi<float>() * static_cast<float>(i) / Steps;
+    const glm::vec3 next{ring * std::cos(a), ring * std::sin(a), 0.f};
+    place(last, next);
+    last = next;
+  }
+  for (float x : {-ring, ring}) place({x, -0.16f, 0.f}, {x, 0.f, 0.f});
+  return b.Build("Shackle");
+}
+
+// A stave of the broken barrel: a curved plank, narrower than a coin, so coins under it show.
+std::shared_ptr<Mesh> Stave() {
+  MeshBuilder b;
+  auto plank = Primitives::Box({CoinRadius * 1.5f, CoinThickness * 0.8f, CoinRadius * 0.5f});
+  for (int i = -1; i <= 1; ++i) {
+    glm::mat4 m = glm::translate(glm::mat4(1.f), {static_cast<float>(i) * CoinRadius * 0.5f, std::abs(i) * 0.02f, 0.f});
+    m = glm::rotate(m, glm::radians(static_cast<float>(i) * 8.f), glm::vec3(0, 0, 1));
+    b.Append(*plank, glm::scale(m, {0.36f, 1.f, 1.f}));
+  }
+  return b.Build("Stave");
+}
+
+// The stack count's pill: light and wide, unlike a hit count's dark disc.
+std::shared_ptr<Mesh> StackPill() {
+  MeshBuilder b;
+  b.Append(*Slab(MeshBuilder::RoundedPolygonOutline(0.16f, 4, 0.09f, 3, 45.f), 0.025f, 0.006f, "StackPill"),
+           glm::scale(glm::mat4(1.f), {1.7f, 1.f, 1.f}));
+  return b.Build("StackPill");
+}
+
+// A hit count's badge: a dark disc standing toward the camera, never a coin's flat face.
+std::shared_ptr<Mesh> Badge() {
+  return Slab(MeshBuilder::CircleOutline(0.15f, 14), 0.03f, 0.008f, "Badge");
+}
 
 struct Meshes {
-  std::shared_ptr<Mesh> Coin = Primitives::Coin(CoinRadius, CoinThickness);
+  std::shared_ptr<Mesh> Coin = CoinLook::BodyMesh(CoinOutline::Round);
   std::shared_ptr<Mesh> WoodCoin = Primitives::Cylinder(CoinRadius * 0.98f, CoinThickness, 10);
   std::shared_ptr<Mesh> WoodRing = Primitives::Cylinder(CoinRadius * 0.6f, CoinThickness * 1.08f, 10);
-  std::shared_ptr<Mesh> Shard = Primitives::Box({CoinRadius * 1.7f, CoinThickness, CoinRadius * 0.8f});
+  std::shared_ptr<Mesh> Shard = Stave();
+  std::shared_ptr<Mesh> ShardBand = Primitives::Box({CoinRadius * 1.55f, CoinThickness * 0.9f, CoinRadius * 0.12f});
   std::shared_ptr<Mesh> Crystal = Gem();
   std::shared_ptr<Mesh> Tile = Primitives::SlotTile(TileRadius, TileHeight);
   std::shared_ptr<Mesh> IceSlab = Primitives::SlotTile(TileRadius * 0.96f, 0.5f, 0.12f, 0.1f);
-  std::shared_ptr<Mesh> LockBody = Primitives::Box({0.56f, 0.44f, 0.24f});
+  std::shared_ptr<Mesh> LockBody = mf::LockBody();
+  std::shared_ptr<Mesh> LockPlate = mf::LockPlate();
+  std::shared_ptr<Mesh> Shackle = mf::Shackle();
+  std::shared_ptr<Mesh> Badge = mf::Badge();
+  std::shared_ptr<Mesh> StackPill = mf::StackPill();
   std::shared_ptr<Mesh> Unit = Primitives::Box(glm::vec3(1.f));
   std::shared_ptr<Mesh> Barrel = Primitives::Cylinder(0.36f, 0.62f, 16);
   std::shared_ptr<Mesh> Band = Primitives::Cylinder(0.375f, 0.07f, 16);
@@ -199,27 +292,39 @@ void BuildCoin(GameObject& root) {
   GameObject& wood = Child(visual, "Wood");
   Draw(wood, m.WoodCoin, CoinLook::Colored("Wood", {0.62f, 0.40f, 0.22f, 1.f}));
   Draw(Child(wood, "Grain"), m.WoodRing, CoinLook::Colored("WoodGrain", {0.45f, 0.27f, 0.13f, 1.f}));
+  GameObject& heart = Child(wood, "Heart");
+  heart.GetTransform().SetLocalScale({0.45f, 1.12f, 0.45f});
+  Draw(heart, m.WoodRing, CoinLook::Colored("WoodHeart", {0.70f, 0.50f, 0.30f, 1.f}));
   wood.SetActive(false);
 
   GameObject& shard = Child(visual, "Shard");
   shard.GetTransform().SetLocalEulerAngles({0.f, 25.f, 0.f});
   Draw(shard, m.Shard, CoinLook::Colored("BarrelShard", {0.50f, 0.31f, 0.16f, 1.f}));
-  GameObject& band = Child(shard, "Band");
-  band.GetTransform().SetLocalScale({1.02f, 1.1f, 0.25f});
-  Draw(band, m.Shard, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
+  Draw(Child(shard, "Band", {0.f, 0.01f, 0.f}), m.ShardBand, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
   shard.SetActive(false);
 
-  TextMesh& health = FlatText(visual, "Health", {0.f, CoinThickness * 0.55f + 0.006f, 0.f}, 0.36f);
-  health.Color = {1.f, 0.93f, 0.78f, 1.f};
+  // A breakable coin's remaining hits: white on a dark badge standing at its front edge,
+  // unlike a coin's number lying on its face.
+  GameObject& badge = Child(visual, "HitBadge", {0.f, 0.16f, -CoinRadius * 0.75f});
+  badge.GetTransform().SetLocalEulerAngles({45.f, 0.f, 0.f});  // leaning back, toward the camera
+  Draw(badge, m.Badge, CoinLook::Colored("HitBadge", {0.16f, 0.12f, 0.2f, 1.f}));
+  GameObject& healthGo = Child(badge, "Health", {0.f, 0.f, -0.02f});
+  auto& health = healthGo.AddComponent<TextMesh>();
+  health.SetSize(0.24f);
+  health.Color = {1.f, 0.96f, 0.86f, 1.f};
+  health.OutlineWidth = 0.f;
   health.SetEnabled(false);
+  badge.SetActive(false);
   parts.HealthText = &health;
+  parts.HealthBadge = &badge;
 
   GameObject& crystal = Child(visual, "Crystal", {0.f, 0.2f, 0.f});
   crystal.AddComponent<Animator>().SetController(CrystalController());
-  Draw(crystal, m.Crystal, CoinLook::Colored("Crystal", {0.45f, 0.88f, 0.98f, 0.92f}, true));
+  // Deep violet-blue with a bright core: it reads against pale tiles and ice alike.
+  Draw(crystal, m.Crystal, CoinLook::Colored("Crystal", {0.36f, 0.30f, 0.92f, 0.9f}, true));
   GameObject& core = Child(crystal, "Core");
-  core.GetTransform().SetLocalScale({0.55f, 0.8f, 0.55f});
-  Draw(core, m.Crystal, CoinLook::Colored("CrystalCore", {0.25f, 0.45f, 0.95f, 1.f}));
+  core.GetTransform().SetLocalScale({0.5f, 0.75f, 0.5f});
+  Draw(core, m.Crystal, CoinLook::Colored("CrystalCore", {0.55f, 0.95f, 1.f, 1.f}));
   auto& animator = crystal.AddComponent<EscapableCoinAnimator>();
   crystal.SetActive(false);
 
@@ -258,25 +363,21 @@ void BuildSlot(GameObject& root, float coinHeight) {
 
   GameObject& ice = Child(root, "Ice");
   parts.IceContainer = &ice;
-  // A padlock leaning back towards the player's camera, its counter on the front.
-  GameObject& lock = Child(root, "Lock", {0.f, 0.26f, 0.f});
+  // A padlock leaning back towards the player's camera: a gold body under a steel shackle,
+  // its count in white on a dark plate (a hit count, not a coin's number).
+  GameObject& lock = Child(root, "Lock", {0.f, 0.32f, 0.f});
   lock.GetTransform().SetLocalEulerAngles({30.f, 0.f, 0.f});
-  Draw(lock, m.LockBody, CoinLook::Colored("LockBody", {0.95f, 0.72f, 0.2f, 1.f}));
-  const auto metal = CoinLook::Colored("LockShackle", {0.62f, 0.65f, 0.7f, 1.f});
-  for (float x : {-0.17f, 0.17f}) {
-    GameObject& post = Child(lock, "Shackle", {x, 0.3f, 0.f});
-    post.GetTransform().SetLocalScale({0.08f, 0.2f, 0.08f});
-    Draw(post, m.Unit, metal);
-  }
-  GameObject& bar = Child(lock, "Shackle", {0.f, 0.4f, 0.f});
-  bar.GetTransform().SetLocalScale({0.42f, 0.08f, 0.08f});
-  Draw(bar, m.Unit, metal);
-  GameObject& counter = Child(lock, "Counter", {0.f, -0.01f, -0.125f});
+  // The animations scale the lock itself; its size lives one level down.
+  GameObject& padlock = Child(lock, "Padlock");
+  padlock.GetTransform().SetLocalScale(glm::vec3(1.2f));
+  Draw(padlock, m.LockBody, CoinLook::Colored("LockBody", {0.96f, 0.70f, 0.18f, 1.f}));
+  Draw(Child(padlock, "Shackle", {0.f, 0.22f, 0.f}), m.Shackle, CoinLook::Colored("LockShackle", {0.70f, 0.73f, 0.78f, 1.f}));
+  Draw(Child(padlock, "Plate", {0.f, -0.02f, -0.115f}), m.LockPlate, CoinLook::Colored("LockPlate", {0.30f, 0.18f, 0.08f, 1.f}));
+  GameObject& counter = Child(padlock, "Counter", {0.f, -0.02f, -0.13f});
   auto& counterText = counter.AddComponent<TextMesh>();
-  counterText.SetSize(0.36f);
-  counterText.Color = {1.f, 1.f, 1.f, 1.f};
-  counterText.OutlineColor = {0.3f, 0.18f, 0.02f, 1.f};
-  counterText.OutlineWidth = 0.3f;
+  counterText.SetSize(0.28f);
+  counterText.Color = {1.f, 0.97f, 0.88f, 1.f};
+  counterText.OutlineWidth = 0.f;
   parts.LockText = &counterText;
   parts.LockContent = &lock;
   GameObject& barrelHolder = Child(root, "BarrelHolder");
@@ -286,6 +387,16 @@ void BuildSlot(GameObject& root, float coinHeight) {
   for (float y : {-0.18f, 0.18f})
     Draw(Child(barrel, "Band", {0.f, y, 0.f}), m.Band, CoinLook::Colored("BarrelBand", {0.32f, 0.30f, 0.30f, 1.f}));
   parts.Barrel = &barrel.AddComponent<BarrelObstacle>();
+
+  GameObject& stackBadge = Child(root, "StackCount");
+  stackBadge.GetTransform().SetLocalEulerAngles({45.f, 0.f, 0.f});  // leaning back, toward the camera
+  Draw(stackBadge, m.StackPill, CoinLook::Colored("StackPill", {0.98f, 0.97f, 0.93f, 1.f}));
+  GameObject& stackText = Child(stackBadge, "Count", {0.f, 0.f, -0.016f});
+  auto& stackCount = stackText.AddComponent<TextMesh>();
+  stackCount.SetSize(0.24f);
+  stackCount.Color = {0.16f, 0.13f, 0.2f, 1.f};
+  stackCount.OutlineWidth = 0.f;
+  root.AddComponent<StackCountBadge>().SetParts(&slot, &stackBadge, &stackCount);
   parts.BarrelContainer = &barrelHolder;
   parts.VfxSpawnLocation = &Child(root, "VfxPoint", {0.f, 0.35f, 0.f});
   slot.SetParts(std::move(parts));

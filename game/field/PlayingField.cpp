@@ -10,6 +10,7 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldGoals.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/rules/FieldQueries.hpp"
 
 namespace mf {
 
@@ -36,7 +37,9 @@ void PlayingField::Awake() {
 
 void PlayingField::OnDestroy() { _tokenSource.Cancel(); }
 
-double PlayingField::Now() const { return Time::GameTime(); }
+// The presentation's clock: at the player's animation speed the field's end times and
+// idle timers run as fast as its clips and tweens.
+double PlayingField::Now() const { return Time::PresentationTime(); }
 
 void PlayingField::UpdateAllSlotsColliders(bool isOn) {
   for (auto& [coords, slot] : _coordsToSlots)
@@ -75,62 +78,19 @@ bool PlayingField::IsMergeableSlot(const FieldSlot& slot) const {
   return top && top->Data() && top->Data()->Type() == CoinType::Mergeable;
 }
 
-bool PlayingField::CanJoinSearch(GridCoords coords, int32_t denomination) const {
-  if (!IsOpen(coords)) return false;
-  Coin* top = TopCoin(coords);
-  if (!top || !top->Data()) return false;
-  const CoinData& data = *top->Data();
-  return data.Type() == CoinType::Mergeable && data.Denomination() == denomination;
-}
+// The questions of what a tap would do are the rules'; the field answers them on its view.
 
 void PlayingField::CompatibleSlotsRecursively(std::vector<GridCoords>& slotsToMergeFrom, VisitedSet& visitedSlots,
                                               GridCoords coords, int32_t denomination) const {
   if (visitedSlots.size() != static_cast<size_t>(_design.Columns * _design.Rows)) visitedSlots = NewVisitedSet();
-  SearchFrom(slotsToMergeFrom, visitedSlots, coords, denomination);
+  if (!_neighbours.Contains(coords)) return;
+  const FieldState state = RulesState();
+  std::vector<int> found;
+  FieldQueries::CompatibleSlotsRecursively(state, found, visitedSlots, state.Index(coords), denomination);
+  for (int cell : found) slotsToMergeFrom.push_back(state.Design().CoordsOf(cell));
 }
 
-void PlayingField::SearchFrom(std::vector<GridCoords>& found, VisitedSet& visited, GridCoords coords,
-                              int32_t denomination) const {
-  for (const NeighbourEntry& entry : _neighbours.Of(coords)) {
-    if (entry.Blocked) continue;
-    uint8_t& seen = visited[CellIndex(entry.Coords)];
-    if (seen) continue;
-    seen = 1;  // examined once per search, whatever the outcome
-    if (!CanJoinSearch(entry.Coords, denomination)) continue;
-    found.push_back(entry.Coords);
-    SearchFrom(found, visited, entry.Coords, denomination);
-  }
-}
-
-std::vector<GridCoords> PlayingField::GetClickableCoords() const {
-  std::vector<GridCoords> result;
-  VisitedSet inResult = NewVisitedSet();
-  VisitedSet visited;
-  std::vector<GridCoords> found;
-  for (int x = 0; x < _design.Columns; ++x) {
-    for (int y = 0; y < _design.Rows; ++y) {
-      const GridCoords c{x, y};
-      // A slot already in the result belongs to a group that was found whole from its
-      // first slot: searching from it again would add nothing.
-      if (inResult[CellIndex(c)]) continue;
-      const CoinStack* stack = _coordsToCoins.Find(c);
-      if (!stack || stack->empty()) continue;
-      Coin* top = stack->back().Get();
-      if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) continue;
-      visited.assign(inResult.size(), 0);
-      found.clear();
-      SearchFrom(found, visited, c, top->Data()->Denomination());
-      for (GridCoords f : found) {
-        uint8_t& in = inResult[CellIndex(f)];
-        if (!in) {
-          in = 1;
-          result.push_back(f);
-        }
-      }
-    }
-  }
-  return result;
-}
+std::vector<GridCoords> PlayingField::GetClickableCoords() const { return FieldQueries::GetClickableCoords(RulesState()); }
 
 std::vector<FieldSlot*> PlayingField::GetClickableSlots() const {
   std::vector<FieldSlot*> out;
@@ -138,38 +98,10 @@ std::vector<FieldSlot*> PlayingField::GetClickableSlots() const {
   return out;
 }
 
-bool PlayingField::HasClickableSlot() const {
-  // Some search finds a slot exactly when a start slot has a matching neighbour.
-  for (auto& [c, stack] : _coordsToCoins) {
-    if (stack.empty()) continue;
-    Coin* top = stack.back().Get();
-    if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) continue;
-    for (const NeighbourEntry& entry : _neighbours.Of(c))
-      if (!entry.Blocked && CanJoinSearch(entry.Coords, top->Data()->Denomination())) return true;
-  }
-  return false;
-}
+bool PlayingField::HasClickableSlot() const { return FieldQueries::HasClickableSlot(RulesState()); }
 
 int PlayingField::CoinsGatheredByTap(GridCoords coords) const {
-  FieldSlot* slot = SlotAt(coords);
-  if (!slot || !IsMergeableSlot(*slot)) return 0;
-  const int32_t denomination = TopCoin(coords)->Data()->Denomination();
-  VisitedSet visited = NewVisitedSet();
-  visited[CellIndex(coords)] = 1;
-  std::vector<GridCoords> found;
-  SearchFrom(found, visited, coords, denomination);
-  int pulled = 0;
-  for (GridCoords f : found) {
-    const CoinStack& stack = *_coordsToCoins.Find(f);
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-      const Coin* coin = it->Get();
-      if (!coin || !coin->Data() || coin->Data()->Type() != CoinType::Mergeable ||
-          coin->Data()->Denomination() != denomination)
-        break;
-      ++pulled;
-    }
-  }
-  return pulled;
+  return FieldQueries::CoinsGatheredByTap(RulesState(), coords);
 }
 
 std::vector<FieldSlot*> PlayingField::GetSlotsWithBreakableCoins() const {

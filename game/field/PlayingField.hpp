@@ -5,6 +5,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <utility>
@@ -23,12 +24,15 @@
 #include "game/field/FieldPicture.hpp"
 #include "game/field/GridCoords.hpp"
 #include "game/field/OrderedCoordsMap.hpp"
+#include "game/rules/FieldSettling.hpp"
+#include "game/rules/FieldState.hpp"
 
 namespace mf {
 
 class Camera;
 class Coin;
 class CoinData;
+class FieldRules;
 class FieldSlot;
 class FieldGoals;
 struct LevelGoal;
@@ -151,13 +155,19 @@ public:
   bool ApplyPicture(const FieldPicture& picture, const KindLookup& kinds);
   FieldPicture Picture(const KindNaming& names) const;
 
+  // [SECTION] The rules' view of the field
+  // The field as the rules see it now: slots and healths, stacks in the order they were
+  // made, counts, bans and the level's goals as the goals panel shows them. Moves are the
+  // moves tracker's: the view counts none.
+  // The rules decide on it; the field plays what they decided.
+  FieldState RulesState() const;
+  const FieldRules& Rules() const;
+
   // [SECTION] Spawning and appearance
   void Spawn();
   void GridAppear(std::function<void()> onComplete);
-  bool TrySpawnCoinFromConfigs(GridCoords coords);
   void TrySpawnSingleCoin(GridCoords coords, int totalCoinsToSpawn, bool allowObstacleSpawn);
   Coin* SpawnSingleCoin(GridCoords coords, const CoinData* coinData);
-  void UpdateBannedUniqueCoins();
   void UpdateObstacles(ObstacleType type, bool add);
   void RecalculateObstacles();
   int ObstaclesPresent() const;
@@ -192,7 +202,7 @@ public:
   double NextInactivityJumpTime() const { return _nextInactivityJumpTime; }
   double NextSparkTime() const { return _nextSparkTime; }
   // Attempts a reshuffle makes before it falls back to rebuilding stacks (see Reshuffle).
-  static constexpr int MaxReshuffleAttempts = 100;
+  static constexpr int MaxReshuffleAttempts = FieldSettling::MaxReshuffleAttempts;
   // How the last reshuffle ended: attempts used, and whether the fallback ran.
   int LastReshuffleAttempts() const { return _lastReshuffleAttempts; }
   bool LastReshuffleUsedFallback() const { return _lastReshuffleFallback; }
@@ -218,25 +228,18 @@ private:
   // goal trails: everything a move waits for before it ends.
   Task SettleField();
   void FinishMove();
-  void FillSlot(GridCoords coords, bool allowObstacleSpawn);
-  // Which of the slots to fill may receive unique coins (random order, capped).
-  std::vector<bool> ChooseObstacleSlots(size_t count) const;
-  bool TrySpawnEscapable(GridCoords coords, const CoinStack& stack, bool allowObstacleSpawn);
-  bool TrySpawnBreakable(GridCoords coords, const CoinStack& stack, int totalCoinsToSpawn, bool allowObstacleSpawn);
-  bool UniqueGoalLeft(const CoinData* kind) const;
+  // Takes over what a rules step changed beyond the stacks and slots: obstacle counts,
+  // used spawn configurations, unique-coin bans, doomed coins.
+  void AdoptRulesCounts(const FieldState& state);
+  // A coin object of `kind` pushed on the stack at coords, without counting it (the rules did).
+  Coin* PlaceCoinObject(GridCoords coords, const CoinData* kind);
   CoinStack& StackOf(GridCoords coords) { return _coordsToCoins[coords]; }
   bool IsOpen(GridCoords coords) const;
-  bool CanJoinSearch(GridCoords coords, int32_t denomination) const;
-  void SearchFrom(std::vector<GridCoords>& found, VisitedSet& visited, GridCoords coords, int32_t denomination) const;
   void HandleIdleJump();
   double Now() const;
-  const CoinData* BarrelShardCoin() const;
-  Coin* TrySpawningBarrelShards(const NeighbourEntry& entry);
   Sequence StartGoalTrail(const LevelGoal* goal, glm::vec3 start, FieldSlot* parentSlot, std::function<void()> arrival);
   glm::vec2 GoalScreenPosition(const LevelGoal& goal) const;
   Camera* ActiveCamera() const;
-  std::vector<GridCoords> ReshuffleCoordinates() const;
-  void ReshuffleFallback(std::vector<GridCoords>& shown);
   // Drop-in of one stack from above the top row of its column down to its own slot.
   void InsertDropIn(Sequence& sequence, GridCoords coords, float start, float timePerRow);
 
@@ -266,6 +269,8 @@ private:
   glm::vec2 _startPosition{0.f};
   int _lastReshuffleAttempts = 0;
   bool _lastReshuffleFallback = false;
+
+  mutable std::shared_ptr<const FieldRules> _rules;  // built on first use, rebuilt for unknown kinds
 
   CancellationSource _tokenSource;
   CancellationToken _cancellationToken;

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.hpp"
 #include "game/common/TransformExtensions.hpp"
 #include "game/content/CoinData.hpp"
+#include "game/content/LevelGoal.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/UniqueCoinsCollection.hpp"
@@ -16,81 +17,107 @@
 #include "game/field/FieldFeedback.hpp"
 #include "game/field/FieldGoals.hpp"
 #include "game/field/FieldJuice.hpp"
+#include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/rules/FieldDamage.hpp"
 
 namespace mf {
 
+namespace {
+
+// The goal a rules step sent its trail for, as the level keeps it (null without a level).
+const LevelGoal* GoalOf(const FieldGoals* level, const TurnStep& step) {
+  if (!level || step.Goal < 0 || static_cast<size_t>(step.Goal) >= level->Goals().size()) return nullptr;
+  return &level->Goals()[static_cast<size_t>(step.Goal)];
+}
+
+bool HasStep(const TurnResult& result, TurnStepKind kind, GridCoords at, const TurnStep** found = nullptr) {
+  for (const TurnStep& step : result.Steps)
+    if (step.Kind == kind && step.At == at) {
+      if (found) *found = &step;
+      return true;
+    }
+  return false;
+}
+
+}  // namespace
+
+// Each routine asks the rules what the damage does, then shows it: the slots' own damage
+// presentations in the order hit, the goal trails, the end of the presentation.
+
 double PlayingField::DamageLocks(GridCoords coords, int damage) {
+  FieldState state = RulesState();
+  TurnResult result;
+  FieldDamage::DamageLocks(state, coords, damage, &result);
   std::vector<GridCoords> hit;
   float longest = 0.f;
-  for (const NeighbourEntry& entry : _neighbours.Of(coords)) {
-    if (entry.Blocked) continue;
-    FieldSlot* slot = SlotAt(entry.Coords);
-    if (!slot || !slot->Locked() || slot->IsVoid() || slot->CoveredInIce() || slot->HasBarrel()) continue;
-    longest = std::max(longest, slot->DamageLock(damage));
-    hit.push_back(entry.Coords);
-  }
+  for (const TurnStep& step : result.Steps)
+    if (step.Kind == TurnStepKind::LockDamaged) {
+      longest = std::max(longest, SlotAt(step.At)->DamageLock(damage));
+      hit.push_back(step.At);
+    }
   const double now = Now();
   double end = now + longest;
   for (GridCoords c : hit) {
     FieldSlot* slot = SlotAt(c);
     if (slot->Locked()) continue;
-    UpdateObstacles(ObstacleType::Lock, false);
     StackOf(c);
-    FieldGoals* level = GetLevel();
-    if (const LevelGoal* goal = level ? level->HasLockBreakGoal() : nullptr) {
+    const TurnStep* trail = nullptr;
+    if (HasStep(result, TurnStepKind::GoalTrailSent, c, &trail)) {
       ObjectRef<PlayingField> self = this;
-      StartGoalTrail(goal, slot->VfxSpawnPosition(), slot, [self] {
+      StartGoalTrail(GoalOf(GetLevel(), *trail), slot->VfxSpawnPosition(), slot, [self] {
         if (PlayingField* f = self.Get()) f->LockDestroyedGoalEvent.Raise();
       });
       // The trail's flight replaces the damage's end: it is not the larger of the two.
       end = now + FieldJuice().CoinEvolution().TrailMovementDuration();
     }
   }
+  AdoptRulesCounts(state);
   return end;
 }
 
 double PlayingField::DamageSurroundingIce(GridCoords coords) {
+  FieldState state = RulesState();
+  TurnResult result;
+  FieldDamage::DamageSurroundingIce(state, coords, &result);
   std::vector<GridCoords> hit;
   float longest = 0.f;
-  for (const NeighbourEntry& entry : _neighbours.Of(coords)) {
-    if (entry.Blocked) continue;
-    FieldSlot* slot = SlotAt(entry.Coords);
-    if (!slot || !slot->CoveredInIce() || slot->IsVoid() || slot->Locked() || slot->HasBarrel()) continue;
-    longest = std::max(longest, slot->DamageIce());
-    if (slot->CoveredInIce()) FieldFeedback::PlaySound(*this, FieldJuice().InteractionSounds().DamageIceSound());
-    hit.push_back(entry.Coords);
-  }
+  for (const TurnStep& step : result.Steps)
+    if (step.Kind == TurnStepKind::IceDamaged) {
+      FieldSlot* slot = SlotAt(step.At);
+      longest = std::max(longest, slot->DamageIce());
+      if (slot->CoveredInIce()) FieldFeedback::PlaySound(*this, FieldJuice().InteractionSounds().DamageIceSound());
+      hit.push_back(step.At);
+    }
   const double now = Now();
   double end = now + longest;
   for (GridCoords c : hit) {
     FieldSlot* slot = SlotAt(c);
     if (slot->CoveredInIce()) continue;
-    UpdateObstacles(ObstacleType::Ice, false);
     StackOf(c);
-    FieldGoals* level = GetLevel();
-    if (const LevelGoal* goal = level ? level->HasIceBreakGoal() : nullptr) {
+    const TurnStep* trail = nullptr;
+    if (HasStep(result, TurnStepKind::GoalTrailSent, c, &trail)) {
       ObjectRef<PlayingField> self = this;
-      StartGoalTrail(goal, slot->VfxSpawnPosition(), slot, [self] {
+      StartGoalTrail(GoalOf(GetLevel(), *trail), slot->VfxSpawnPosition(), slot, [self] {
         if (PlayingField* f = self.Get()) f->IceDestroyedGoalEvent.Raise();
       });
       end = now + FieldJuice().CoinEvolution().TrailMovementDuration();
     }
   }
+  AdoptRulesCounts(state);
   return end;
 }
 
 std::pair<double, float> PlayingField::DamageSurroundingBreakableCoins(GridCoords coords) {
+  FieldState state = RulesState();
+  TurnResult result;
+  FieldDamage::DamageSurroundingBreakableCoins(state, coords, &result);
   std::vector<GridCoords> destroyed;
-  for (const NeighbourEntry& entry : _neighbours.Of(coords)) {
-    if (entry.Blocked) continue;
-    FieldSlot* slot = SlotAt(entry.Coords);
-    if (!slot || slot->IsBlocked()) continue;
-    Coin* top = TopCoin(entry.Coords);
-    if (!top || !top->Data() || top->Data()->Type() != CoinType::Breakable) continue;
-    if (top->Damage()) destroyed.push_back(entry.Coords);
-  }
+  for (const TurnStep& step : result.Steps)
+    if (step.Kind == TurnStepKind::CoinDamaged)
+      if (Coin* top = TopCoin(step.At); top && top->Damage()) destroyed.push_back(step.At);
+  AdoptRulesCounts(state);
   const double now = Now();
   if (destroyed.empty()) return {now, 0.f};
 
@@ -99,7 +126,6 @@ std::pair<double, float> PlayingField::DamageSurroundingBreakableCoins(GridCoord
   const float bounce = unique.BounceBeforeDeathDuration();
   Sequence bounces = Sequence::Create().SetLink(Owner());
   for (GridCoords c : destroyed) {
-    UpdateObstacles(ObstacleType::Wood, false);  // whatever the coin's own obstacle type
     CoinStack& stack = StackOf(c);
     ObjectRef<Coin> coin = stack.back();
     stack.pop_back();
@@ -120,9 +146,9 @@ std::pair<double, float> PlayingField::DamageSurroundingBreakableCoins(GridCoord
       f->UniqueDestructionPerformed.Raise();
       f->GetWorld().Destroy(&piece->Owner());
     });
-    FieldGoals* level = GetLevel();
-    if (const LevelGoal* goal = level ? level->WillCompleteUniqueGoal(data) : nullptr) {
-      StartGoalTrail(goal, coin->VfxSpawnPosition(), slot, [self, data] {
+    const TurnStep* trail = nullptr;
+    if (HasStep(result, TurnStepKind::GoalTrailSent, c, &trail)) {
+      StartGoalTrail(GoalOf(GetLevel(), *trail), coin->VfxSpawnPosition(), slot, [self, data] {
         if (PlayingField* f = self.Get()) f->UniqueCoinDestroyedGoalEvent.Raise(data);
       });
     }
@@ -131,69 +157,50 @@ std::pair<double, float> PlayingField::DamageSurroundingBreakableCoins(GridCoord
 }
 
 double PlayingField::DamageSurroundingBarrels(GridCoords coords) {
+  FieldState state = RulesState();
+  TurnResult result;
+  FieldDamage::DamageSurroundingBarrels(state, coords, &result);
   std::vector<GridCoords> hit;
   float shardTime = 0.f;
-  for (const NeighbourEntry& entry : _neighbours.Of(coords)) {
-    if (entry.Blocked) continue;
-    FieldSlot* slot = SlotAt(entry.Coords);
-    if (!slot || !slot->HasBarrel() || slot->IsVoid() || slot->Locked() || slot->CoveredInIce()) continue;
-    shardTime = std::max(shardTime, slot->DamageBarrel());
-    hit.push_back(entry.Coords);
-  }
+  for (const TurnStep& step : result.Steps)
+    if (step.Kind == TurnStepKind::BarrelBurst) {
+      shardTime = std::max(shardTime, SlotAt(step.At)->DamageBarrel());
+      hit.push_back(step.At);
+    }
   const double now = Now();
   for (GridCoords c : hit) {
     FieldSlot* slot = SlotAt(c);
-    if (slot->HasBarrel()) continue;
-    UpdateObstacles(ObstacleType::Barrel, false);
     StackOf(c);
-    FieldGoals* level = GetLevel();
-    if (const LevelGoal* goal = level ? level->HasBarrelBreakGoal() : nullptr) {
+    const TurnStep* trail = nullptr;
+    if (HasStep(result, TurnStepKind::GoalTrailSent, c, &trail)) {
       ObjectRef<PlayingField> self = this;
-      StartGoalTrail(goal, slot->VfxSpawnPosition(), slot, [self] {
+      StartGoalTrail(GoalOf(GetLevel(), *trail), slot->VfxSpawnPosition(), slot, [self] {
         if (PlayingField* f = self.Get()) f->BarrelDestroyedGoalEvent.Raise();
       });
     }
   }
   Sequence shards = Sequence::Create().SetLink(Owner());
   float shardSpawnLength = 0.f;
-  for (GridCoords c : hit) {
-    for (const NeighbourEntry& entry : _neighbours.Of(c)) {
-      Coin* shard = TrySpawningBarrelShards(entry);
-      if (!shard) continue;
-      shard->Hide();
-      ObjectRef<Coin> shown = shard;
-      shards.InsertCallback(shardTime, [shown] {
-        if (Coin* s = shown.Get()) {
-          s->Show();
-          s->AnimateSpawn();
-        }
-      });
-      shardSpawnLength = std::max(0.f, shard->SpawnAnimationLength());
-    }
+  const FieldRules& rules = Rules();
+  for (const TurnStep& step : result.Steps) {
+    if (step.Kind != TurnStepKind::ShardThrown) continue;
+    Coin* shard = PlaceCoinObject(step.At, rules.DataOf(step.Coin));
+    if (!shard) continue;
+    shard->Hide();
+    ObjectRef<Coin> shown = shard;
+    shards.InsertCallback(shardTime, [shown] {
+      if (Coin* s = shown.Get()) {
+        s->Show();
+        s->AnimateSpawn();
+      }
+    });
+    shardSpawnLength = std::max(0.f, shard->SpawnAnimationLength());
   }
+  AdoptRulesCounts(state);
   if (hit.empty()) return now;
   shards.AppendInterval(shardSpawnLength);
   return now + shards.Duration();
 }
 
-const CoinData* PlayingField::BarrelShardCoin() const {
-  const SettingsFacade* facade = SettingsFacade::Instance();
-  return facade ? facade->UniqueCoinsCollection().BarrelShardCoin() : nullptr;
-}
-
-Coin* PlayingField::TrySpawningBarrelShards(const NeighbourEntry& entry) {
-  if (entry.Blocked) return nullptr;
-  FieldSlot* slot = SlotAt(entry.Coords);
-  if (!slot || slot->IsBlocked()) return nullptr;
-  const CoinStack* stack = StackAt(entry.Coords);
-  if (!stack) return nullptr;
-  const CoinData* shard = BarrelShardCoin();
-  if (!shard) return nullptr;
-  if (!stack->empty()) {
-    const Coin* top = stack->back().Get();
-    if (top && top->Data() == shard) return nullptr;  // at most one shard, and none on a shard
-  }
-  return SpawnSingleCoin(entry.Coords, shard);
-}
 
 }  // namespace mf

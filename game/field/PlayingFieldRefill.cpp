@@ -13,30 +13,19 @@
 #include "game/field/FieldFeedback.hpp"
 #include "game/field/FieldGoals.hpp"
 #include "game/field/FieldJuice.hpp"
+#include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/GameRandom.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/rules/FieldQueries.hpp"
+#include "game/rules/FieldSettling.hpp"
 
 namespace mf {
 
 bool PlayingField::HasMovableCoin(GridCoords coords) const {
-  if (!_neighbours.Contains(coords) || !IsOpen(coords)) return false;
-  const CoinStack* stack = StackAt(coords);
-  if (!stack || stack->empty()) return false;
-  if (stack->size() == 1) {
-    // A breakable coin alone on its slot never falls.
-    const Coin* only = stack->front().Get();
-    if (only && only->Data() && only->Data()->Type() == CoinType::Breakable) return false;
-  }
-  return true;
+  return FieldQueries::HasMovableCoin(RulesState(), coords);
 }
 
-namespace {
-bool TopIsEscapable(const CoinStack* stack) {
-  if (!stack || stack->empty()) return false;
-  const Coin* top = stack->back().Get();
-  return top && top->Data() && top->Data()->Type() == CoinType::Escapable;
-}
-}  // namespace
 
 void PlayingField::InsertDropIn(Sequence& sequence, GridCoords coords, float start, float timePerRow) {
   FieldSlot* slot = SlotAt(coords);
@@ -78,80 +67,61 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
   requiresConsequentCascade = false;
   Sequence pass = Sequence::Create().SetLink(Owner());
 
-  // A. Falls, bottom row first, so a gap climbs to the top of its column in one pass.
+  // The rules make the pass (falls, escapes marked, empty slots filled); the field plays it.
+  FieldState state = RulesState();
+  GameRandom random;
+  TurnResult result;
+  FieldSettling::CascadeRefillField(state, random, &result);
+  const FieldRules& rules = Rules();
+
+  // A. Falls: whole stacks move at once and slide into place from the start of the pass.
   struct Escape {
     GridCoords At;
     bool Doomed;  // counted in _willDestroyCoins from the moment it was marked
   };
   std::vector<Escape> toEscape;
+  std::vector<GridCoords> doomed;
+  std::vector<GridCoords> refilled;
   bool anyFall = false;
   const int rows = _design.Rows;
-  const int columns = _design.Columns;
-  for (int i = 0; i < rows; ++i) {
-    for (int x = 0; x < columns; ++x) {
-      const GridCoords target{x, i};
-      if (!IsOpen(target)) continue;
-      const CoinStack* here = StackAt(target);
-      if (here && !here->empty()) continue;
-      std::optional<GridCoords> source;
-      for (int r = i + 1; r < rows && !source; ++r) {
-        const GridCoords straight{x, r};
-        if (HasMovableCoin(straight) && TopIsEscapable(StackAt(straight))) {
-          source = straight;
-        } else if ((r - i) % 2 != 0) {
-          // Only escapable coins slide to the diagonal column.
-          const GridCoords diagonal{i % 2 == 0 ? x - 1 : x + 1, r};
-          if (HasMovableCoin(diagonal) && TopIsEscapable(StackAt(diagonal)))
-            source = diagonal;
-          else if (HasMovableCoin(straight))
-            source = straight;
-        } else if (HasMovableCoin(straight)) {
-          source = straight;
+  for (const TurnStep& step : result.Steps) {
+    switch (step.Kind) {
+      case TurnStepKind::Fell: {
+        CoinStack moved = std::move(StackOf(step.From));
+        StackOf(step.From) = CoinStack();
+        FieldSlot* slot = SlotAt(step.At);
+        for (auto& coinRef : moved) {
+          Coin* coin = coinRef.Get();
+          if (!coin) continue;
+          Transform& t = coin->GetTransform();
+          t.SetParent(&slot->GetTransform(), true);
+          const glm::vec3 local = t.LocalPosition();
+          pass.Insert(0.f, Tweens::LocalMove(t, {0.f, local.y, 0.f}, movement.MoveExistingAfterStackDuration())
+                               .SetEase(movement.MoveExistingAfterStackEase()));
         }
+        StackOf(step.At) = std::move(moved);
+        anyFall = true;
+        break;
       }
-      if (!source) continue;
-      CoinStack moved = std::move(StackOf(*source));
-      StackOf(*source) = CoinStack();
-      FieldSlot* slot = SlotAt(target);
-      for (auto& coinRef : moved) {
-        Coin* coin = coinRef.Get();
-        if (!coin) continue;
-        Transform& t = coin->GetTransform();
-        t.SetParent(&slot->GetTransform(), true);
-        const glm::vec3 local = t.LocalPosition();
-        pass.Insert(0.f, Tweens::LocalMove(t, {0.f, local.y, 0.f}, movement.MoveExistingAfterStackDuration())
-                             .SetEase(movement.MoveExistingAfterStackEase()));
-      }
-      StackOf(target) = std::move(moved);
-      anyFall = true;
-      if (TopIsEscapable(StackAt(target)) && i == _lowestReachableRowIndex) {
-        UpdateObstacles(ObstacleType::Crystal, false);
-        // The coin is doomed now, not when its escape has played: the refill below must
-        // not spawn another one for a goal this coin is about to meet.
-        FieldGoals* level = GetLevel();
-        const bool doomed = level && level->WillCompleteUniqueGoal(TopCoin(target)->Data());
-        if (doomed) ++_willDestroyCoins;
-        toEscape.push_back({target, doomed});
-      }
+      case TurnStepKind::GoalTrailSent:
+        doomed.push_back(step.At);  // an escape marked while its goal is open
+        break;
+      case TurnStepKind::Refilled:
+        StackOf(step.At);
+        refilled.push_back(step.At);
+        break;
+      case TurnStepKind::Spawned:
+        if (Coin* coin = PlaceCoinObject(step.At, rules.DataOf(step.Coin))) coin->Hide();
+        break;
+      case TurnStepKind::Escaped:
+        toEscape.push_back({step.At, std::find(doomed.begin(), doomed.end(), step.At) != doomed.end()});
+        break;
+      default:
+        break;
     }
   }
+  AdoptRulesCounts(state);
   const float fallsEnd = anyFall ? movement.MoveExistingAfterStackDuration() : 0.f;
-
-  // B. Refill the open slots left empty, column by column.
-  std::vector<GridCoords> refilled;
-  for (int x = 0; x < columns; ++x)
-    for (int y = 0; y < rows; ++y) {
-      const GridCoords c{x, y};
-      if (!IsOpen(c)) continue;
-      const CoinStack* stack = StackAt(c);
-      if (!stack || stack->empty()) refilled.push_back(c);
-    }
-  const std::vector<bool> allowObstacles = ChooseObstacleSlots(refilled.size());
-  for (size_t k = 0; k < refilled.size(); ++k) {
-    FillSlot(refilled[k], allowObstacles[k]);
-    for (auto& coin : StackOf(refilled[k]))
-      if (Coin* piece = coin.Get()) piece->Hide();
-  }
 
   // C. Drop-ins, a row at a time from the bottom.
   float dropsEnd = fallsEnd;

@@ -13,51 +13,50 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldEffects.hpp"
 #include "game/field/FieldJuice.hpp"
+#include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/GameRandom.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/field/UIShufflingMessage.hpp"
+#include "game/rules/FieldSettling.hpp"
 
 namespace mf {
 
 // [SECTION] Reshuffle
 
-std::vector<GridCoords> PlayingField::ReshuffleCoordinates() const {
-  std::vector<GridCoords> out;
-  for (auto& [c, stack] : _coordsToCoins) {
-    if (stack.size() == 1) {
-      // A lone unique coin keeps its place; inside a taller stack it moves with it.
-      const Coin* only = stack.front().Get();
-      if (only && only->Data() && only->Data()->Type() != CoinType::Mergeable) continue;
-    }
-    out.push_back(c);
-  }
-  return out;
-}
-
 Sequence PlayingField::Reshuffle() {
   if (UIShufflingMessage* message = UIShufflingMessage::Instance.Get()) message->Show();
 
-  std::vector<GridCoords> coords = ReshuffleCoordinates();
-  std::vector<CoinStack> stacks;
-  stacks.reserve(coords.size());
-  for (GridCoords c : coords) stacks.push_back(std::move(StackOf(c)));
-
-  // Bounded: some fields cannot make a move in any arrangement (too few stacks sharing a
-  // top denomination). After the bound the fallback below makes one.
-  _lastReshuffleAttempts = 0;
+  // The rules rearrange the stacks (bounded: some fields cannot make a move in any
+  // arrangement; the fallback then adds coins that make one); the field follows them.
+  FieldState state = RulesState();
+  GameRandom random;
+  TurnResult result;
+  _lastReshuffleAttempts = FieldSettling::Reshuffle(state, random, &result);
   _lastReshuffleFallback = false;
-  bool clickable = false;
-  while (!clickable && _lastReshuffleAttempts < MaxReshuffleAttempts) {
-    stacks = IEnumerableExtensions::Shuffle(stacks);
-    for (size_t i = 0; i < coords.size(); ++i) StackOf(coords[i]) = stacks[i];
-    ++_lastReshuffleAttempts;
-    clickable = HasClickableSlot();
-  }
+  std::vector<GridCoords> coords;
+  std::vector<std::pair<GridCoords, GridCoords>> moves;  // (to, from)
+  for (const TurnStep& step : result.Steps)
+    if (step.Kind == TurnStepKind::Reshuffled) {
+      coords.push_back(step.At);
+      moves.emplace_back(step.At, step.From);
+    }
+  std::vector<CoinStack> before;
+  before.reserve(coords.size());
+  for (GridCoords c : coords) before.push_back(std::move(StackOf(c)));
+  for (auto [to, from] : moves)
+    StackOf(to) = before[static_cast<size_t>(std::find(coords.begin(), coords.end(), from) - coords.begin())];
   std::vector<GridCoords> shown = coords;
-  if (!clickable) {
-    _lastReshuffleFallback = true;
-    ReshuffleFallback(shown);
+  const FieldRules& rules = Rules();
+  for (const TurnStep& step : result.Steps) {
+    if (step.Kind == TurnStepKind::ReshuffleFallback) _lastReshuffleFallback = true;
+    if (step.Kind != TurnStepKind::Spawned) continue;
+    PlaceCoinObject(step.At, rules.DataOf(step.Coin));
+    if (std::find(shown.begin(), shown.end(), step.At) == shown.end()) shown.push_back(step.At);
   }
+  AdoptRulesCounts(state);
+  if (_lastReshuffleFallback && result.Steps.back().Kind == TurnStepKind::ReshuffleFallback)
+    Log::Warning("field: no arrangement of this field allows a move (no two neighbouring open stacks)");
 
   // Presentation only from here: the stacks already stand where they belong.
   const auto& movement = FieldJuice().CommonCoinsMovement();
@@ -107,57 +106,6 @@ Sequence PlayingField::Reshuffle() {
   const UIShufflingMessage* message = UIShufflingMessage::Instance.Get();
   all.AppendInterval(message ? message->HideDuration() : UIShufflingMessage::DefaultHideDuration);
   return all;
-}
-
-void PlayingField::ReshuffleFallback(std::vector<GridCoords>& shown) {
-  auto openWithStack = [&](GridCoords c) {
-    const CoinStack* stack = StackAt(c);
-    if (!IsOpen(c) || !stack || stack->empty()) return false;
-    const Coin* top = stack->back().Get();
-    return top && top->Data() && top->Data()->Type() != CoinType::Escapable;  // nothing stacks on a crystal
-  };
-  auto addShown = [&](GridCoords c) {
-    if (std::find(shown.begin(), shown.end(), c) == shown.end()) shown.push_back(c);
-  };
-  // A copy of a mergeable top coin on a neighbouring stack makes the pair clickable. The
-  // rearranged stacks take it first, so that lone unique coins stay alone where possible.
-  const std::vector<GridCoords> rearranged = shown;
-  for (bool rearrangedOnly : {true, false}) {
-    for (auto& [c, stack] : _coordsToCoins) {
-      if (!IsOpen(c)) continue;
-      Coin* top = TopCoin(c);
-      if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) continue;
-      for (const NeighbourEntry& entry : _neighbours.Of(c)) {
-        if (entry.Blocked || !openWithStack(entry.Coords)) continue;
-        if (rearrangedOnly && std::find(rearranged.begin(), rearranged.end(), entry.Coords) == rearranged.end())
-          continue;
-        SpawnSingleCoin(entry.Coords, top->Data());
-        addShown(entry.Coords);
-        return;
-      }
-    }
-  }
-  // No mergeable top anywhere: two ordinary coins on a neighbouring pair.
-  const CoinData* kind = nullptr;
-  for (const CoinsWithProbability& entry : _design.CommonCoins)
-    if (entry.Data && entry.Data->Type() == CoinType::Mergeable) {
-      kind = entry.Data;
-      break;
-    }
-  if (kind) {
-    for (auto& [c, stack] : _coordsToCoins) {
-      if (!openWithStack(c)) continue;
-      for (const NeighbourEntry& entry : _neighbours.Of(c)) {
-        if (entry.Blocked || !openWithStack(entry.Coords)) continue;
-        SpawnSingleCoin(c, kind);
-        SpawnSingleCoin(entry.Coords, kind);
-        addShown(c);
-        addShown(entry.Coords);
-        return;
-      }
-    }
-  }
-  Log::Warning("field: no arrangement of this field allows a move (no two neighbouring open stacks)");
 }
 
 // [SECTION] Appearance

@@ -23,6 +23,7 @@
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/rules/FieldTurn.hpp"
 
 namespace mf {
 
@@ -102,17 +103,16 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
 
   const int coinsToEvolve = firstCoinData->NeededForEvolution();
   const int32_t targetDenomination = firstCoinData->Denomination();
-  std::vector<GridCoords> slotsToMergeFrom;
-  VisitedSet visitedSlots = NewVisitedSet();
-  visitedSlots[CellIndex(selected)] = 1;  // never a source of its own merge
 
-  ++_movesPerformed;
+  // The rules take the tap: its count, the search, the spent move and the pull.
+  FieldState state = RulesState();
+  const TurnResult start = FieldTurn::StartTurn(state, selected);
+  _movesPerformed = state.MovesPerformed;
   _moveActive = true;
-  if (_movesPerformed % 5 == 0) RecalculateObstacles();
+  AdoptRulesCounts(state);  // the recount on every fifth tap
   TurnInitiatedEvent.Raise();
 
-  SearchFrom(slotsToMergeFrom, visitedSlots, selected, targetDenomination);
-  if (slotsToMergeFrom.empty()) {
+  if (!start.Merged) {
     _moveActive = false;
     _nextInactivityJumpTime = Now() + movement.InactivityDurationBeforeCoinJump();
     const float reaction = firstCoin->ReactOnTap();
@@ -125,59 +125,46 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
   MoveStartedEvent.Raise();
   report.Merged = true;
 
-  // Matching coins already on top of the tapped stack count towards the evolution.
   int compatibleCoinsInStack = 0;
-  {
-    const CoinStack& stack = StackOf(selected);
-    for (auto it = stack.rbegin(); it != stack.rend(); ++it) {
-      const Coin* coin = it->Get();
-      if (!coin || !coin->Data() || coin->Data()->Denomination() != targetDenomination) break;
-      ++compatibleCoinsInStack;
-    }
-  }
+  for (const TurnStep& step : start.Steps)
+    if (step.Kind == TurnStepKind::Gathered) compatibleCoinsInStack = step.Amount;
 
-  // The merge rule: every matching top coin of every found slot, in the order found.
+  // Each pulled coin flies from its stack onto the tapped one, in the order the rules took them.
   Sequence flights = Sequence::Create().SetLink(Owner());
   int pulled = 0;
   const float interval = movement.IntervalBetweenMovesToStack();
   const float flightTime = movement.MoveToStackDuration();
   const Ease flightEase = movement.MoveToStackEase();
   auto arc = std::make_shared<AnimationCurve>(movement.YMoveToStackCurve());
-  for (GridCoords source : slotsToMergeFrom) {
-    while (true) {
-      CoinStack& from = StackOf(source);
-      if (from.empty()) break;
-      Coin* coin = from.back().Get();
-      if (!coin || !coin->Data() || coin->Data()->Type() != CoinType::Mergeable ||
-          coin->Data()->Denomination() != targetDenomination)
-        break;
-      from.pop_back();
-      CoinStack& to = StackOf(selected);
-      to.push_back(coin);
-      ++compatibleCoinsInStack;
-      coin->GetTransform().SetParent(&selectedSlot->GetTransform(), true);
-      const float at = static_cast<float>(pulled) * interval;
-      const glm::vec3 start = coin->GetTransform().LocalPosition();
-      const glm::vec3 target{0.f, static_cast<float>(to.size()) * _design.CoinYOffset, 0.f};
-      ObjectRef<PlayingField> self = this;
-      flights.InsertCallback(at, [self] {
-        if (PlayingField* field = self.Get()) {
-          FieldFeedback::PlaySound(*field, FieldJuice().InteractionSounds().StackSound());
-          FieldFeedback::PlayHaptic(HapticKind::Light);
-        }
-      });
-      Transform* moving = &coin->GetTransform();
-      ObjectRef<Coin> coinRef = coin;
-      flights.Insert(at, Tweens::Float(0.f, 1.f, flightTime,
-                                       [coinRef, moving, start, target, arc, flightEase](float p) {
-                                         if (!coinRef) return;
-                                         const glm::vec3 raised = target + glm::vec3(0.f, arc->Evaluate(p), 0.f);
-                                         moving->SetLocalPosition(start + (raised - start) * Evaluate(flightEase, p));
-                                       })
-                             .SetEase(Ease::Linear)
-                             .SetLink(coin->Owner()));
-      ++pulled;
-    }
+  for (const TurnStep& step : start.Steps) {
+    if (step.Kind != TurnStepKind::Pull) continue;
+    CoinStack& from = StackOf(step.From);
+    Coin* coin = from.back().Get();
+    from.pop_back();
+    CoinStack& to = StackOf(selected);
+    to.push_back(coin);
+    coin->GetTransform().SetParent(&selectedSlot->GetTransform(), true);
+    const float at = static_cast<float>(pulled) * interval;
+    const glm::vec3 origin = coin->GetTransform().LocalPosition();
+    const glm::vec3 target{0.f, static_cast<float>(to.size()) * _design.CoinYOffset, 0.f};
+    ObjectRef<PlayingField> self = this;
+    flights.InsertCallback(at, [self] {
+      if (PlayingField* field = self.Get()) {
+        FieldFeedback::PlaySound(*field, FieldJuice().InteractionSounds().StackSound());
+        FieldFeedback::PlayHaptic(HapticKind::Light);
+      }
+    });
+    Transform* moving = &coin->GetTransform();
+    ObjectRef<Coin> coinRef = coin;
+    flights.Insert(at, Tweens::Float(0.f, 1.f, flightTime,
+                                     [coinRef, moving, origin, target, arc, flightEase](float p) {
+                                       if (!coinRef) return;
+                                       const glm::vec3 raised = target + glm::vec3(0.f, arc->Evaluate(p), 0.f);
+                                       moving->SetLocalPosition(origin + (raised - origin) * Evaluate(flightEase, p));
+                                     })
+                           .SetEase(Ease::Linear)
+                           .SetLink(coin->Owner()));
+    ++pulled;
   }
   co_await Delay(flights.Duration(), _cancellationToken);
 
@@ -225,19 +212,18 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
 
   FieldFeedback::PlaySound(*this, firstCoinData->EvolveSoundProfile());
 
-  // Consume every coin of the target denomination on top, also beyond the number needed.
-  int coinsConsumed = 0;
+  // The rules say how many coins the evolution eats; the field plays their consumption.
+  FieldState state = RulesState();
+  const int coinsConsumed = FieldTurn::ConsumeCoins(state, coords, targetDenomination);
   Sequence consumption = Sequence::Create().SetLink(Owner());
   {
     float t = 0.f;
-    int i = 0;
     const AnimationCurve& step = juice.CommonCoinsMovement().CoinsConsumptionTimeByIterationCurve();
     CoinStack& stack = StackOf(coords);
-    while (!stack.empty()) {
+    for (int i = 0; i < coinsConsumed && !stack.empty(); ++i) {
       Coin* coin = stack.back().Get();
-      if (!coin || !coin->Data() || coin->Data()->Denomination() != targetDenomination) break;
       stack.pop_back();
-      ++coinsConsumed;
+      if (!coin) continue;
       ObjectRef<Coin> eaten = coin;
       consumption.InsertCallback(t, [eaten] {
         FieldFeedback::PlayHaptic(HapticKind::Light);
@@ -247,7 +233,6 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
         if (Coin* c = eaten.Get()) c->GetWorld().Destroy(&c->Owner());
       });
       t += step.Evaluate(static_cast<float>(i));
-      ++i;
     }
   }
   co_await Delay(consumption.Duration(), _cancellationToken);

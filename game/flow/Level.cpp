@@ -5,6 +5,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
 #include "game/audio/SoundService.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/PlayingField.hpp"
@@ -250,7 +251,9 @@ void Level::Lose() {
   if (PlayingField* field = Field()) field->UpdateControls(true);
   const JuiceSettings* juice = Juice();
   if (juice) SoundService::Get().Play(*this, juice->LoseScreen().DefeatSound());
-  if (juice && juice->LoseScreen().ShakeEnabled()) Services::Camera.Get().LoseShake();
+  // Reduced motion: the player asked for a still camera.
+  if (juice && juice->LoseScreen().ShakeEnabled() && !ComfortSettings::ReducedMotion())
+    Services::Camera.Get().LoseShake();
   if (!SmoothTransition()) {
     ShowEndGameScreen(false, true);
     return;

@@ -55,7 +55,7 @@ public:
 
   // [SECTION] Accessors
   mf::LevelType LevelType() const { return _levelType; }
-  const std::vector<LevelGoal>& Goals() const { return _goals; }
+  const std::vector<LevelGoal>& Goals() const override { return _goals; }
   GameObject* InitMmCameraLocation() const { return _initMmCameraLocation.Get(); }
   GameObject* MmCameraLocation() const { return _mmCameraLocation.Get(); }
   GameObject* APCameraLocation() const { return _apCameraLocation.Get(); }
@@ -66,11 +66,11 @@ public:
   bool MovesUnlimited() const { return _movesUnlimited; }
   float OrthographicCameraSize() const { return _orthographicCameraSize; }
   const std::string& TutorialAct() const { return _tutorialAct; }
-  bool CompleteWithVictory() const { return _completeWithVictory; }
+  bool CompleteWithVictory() const override { return _completeWithVictory; }
 
   // Progress of a goal of this level: its count while open, its amount once complete.
-  int32_t GoalProgress(const LevelGoal& goal) const;
-  bool IsGoalOpen(const LevelGoal& goal) const;
+  int32_t GoalProgress(const LevelGoal& goal) const override;
+  bool IsGoalOpen(const LevelGoal& goal) const override;
   const std::vector<std::pair<const LevelGoal*, int32_t>>& OpenGoals() const { return _goalsToCompleteAmount; }
 
   // [SECTION] Goal queries of the field; each searches the open goals in order.

@@ -40,7 +40,7 @@ void FieldDamage::DamageLocks(FieldState& state, GridCoords c, int damage, TurnR
     state.UpdateObstacles(ObstacleType::Lock, false);
     state.EnsureStack(at);
     if (const int goal = state.FirstOpenGoal(GoalType::LockDestruction); goal >= 0)
-      state.SendGoalTrail(GoalType::LockDestruction, NoKind, goal, false, result);
+      state.SendGoalTrail(GoalType::LockDestruction, NoKind, goal, false, at, result);
   }
 }
 
@@ -63,7 +63,7 @@ void FieldDamage::DamageSurroundingIce(FieldState& state, GridCoords c, TurnResu
     state.UpdateObstacles(ObstacleType::Ice, false);
     state.EnsureStack(at);
     if (const int goal = state.FirstOpenGoal(GoalType::IceDestruction); goal >= 0)
-      state.SendGoalTrail(GoalType::IceDestruction, NoKind, goal, false, result);
+      state.SendGoalTrail(GoalType::IceDestruction, NoKind, goal, false, at, result);
   }
 }
 
@@ -88,7 +88,7 @@ void FieldDamage::DamageSurroundingBreakableCoins(FieldState& state, GridCoords 
     const KindId kind = stack.back().Kind;
     stack.pop_back();
     if (const int goal = state.WillCompleteUniqueGoal(kind); goal >= 0)
-      state.SendGoalTrail(GoalType::UniqueCoinDestruction, kind, goal, false, result);
+      state.SendGoalTrail(GoalType::UniqueCoinDestruction, kind, goal, false, setup.CoordsOf(destroyed[i]), result);
   }
 }
 
@@ -109,7 +109,7 @@ void FieldDamage::DamageSurroundingBarrels(FieldState& state, GridCoords c, Turn
     state.UpdateObstacles(ObstacleType::Barrel, false);
     state.EnsureStack(at);
     if (const int goal = state.FirstOpenGoal(GoalType::BarrelDestruction); goal >= 0)
-      state.SendGoalTrail(GoalType::BarrelDestruction, NoKind, goal, false, result);
+      state.SendGoalTrail(GoalType::BarrelDestruction, NoKind, goal, false, at, result);
   }
   for (int i = 0; i < hits; ++i)
     for (int n : setup.Neighbours[static_cast<size_t>(hit[i])])

@@ -58,7 +58,7 @@ bool FieldSettling::CascadeRefillField(FieldState& state, FieldRandom& random, T
         // another coin for a goal this one is about to meet.
         const KindId kind = state.Top(target)->Kind;
         if (const int goal = state.WillCompleteUniqueGoal(kind); goal >= 0)
-          state.SendGoalTrail(GoalType::UniqueCoinDestruction, kind, goal, true, result);
+          state.SendGoalTrail(GoalType::UniqueCoinDestruction, kind, goal, true, target, result);
         toEscape.push_back(target);
       }
     }
@@ -73,8 +73,10 @@ bool FieldSettling::CascadeRefillField(FieldState& state, FieldRandom& random, T
       if (!stack || stack->empty()) refilled.push_back(c);
     }
   const std::vector<bool> allowObstacles = FieldSpawning::ChooseObstacleSlots(state, refilled.size(), random);
-  for (size_t k = 0; k < refilled.size(); ++k)
+  for (size_t k = 0; k < refilled.size(); ++k) {
+    if (result) result->Add({TurnStepKind::Refilled, refilled[k], refilled[k], NoKind, 0});
     FieldSpawning::FillSlot(state, refilled[k], allowObstacles[k], random, result);
+  }
 
   // D. Escapes: the coin leaves its stack now, so that the next pass refills the slot. Only
   // the escaping coin leaves; coins a spawn configuration stacked under it stay.

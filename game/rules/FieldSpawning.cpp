@@ -8,8 +8,12 @@ namespace mf {
 
 FieldState FieldSpawning::Spawn(std::shared_ptr<const FieldSetup> setup, FieldRandom& random) {
   FieldState state = FieldState::Blank(std::move(setup));
-  const FieldSetup& s = state.Design();
+  SpawnOnto(state, random, nullptr);
+  return state;
+}
 
+void FieldSpawning::SpawnOnto(FieldState& state, FieldRandom& random, TurnResult* result) {
+  const FieldSetup& s = state.Design();
   for (const KindWeight& entry : s.UniqueCoins)
     if (entry.Kind != NoKind && state.HasGoalForUniqueCoin(entry.Kind))
       state.UniqueKindsInGoals[static_cast<size_t>(entry.Kind)] = 1;
@@ -29,22 +33,26 @@ FieldState FieldSpawning::Spawn(std::shared_ptr<const FieldSetup> setup, FieldRa
         state.UpdateObstacles(ObstacleType::Barrel, true);
       } else if (cell.UniqueCoin != NoKind) {
         const CoinKind& kind = s.Kind(cell.UniqueCoin);
-        state.EnsureStack(c).push_back(
-            {cell.UniqueCoin, static_cast<int16_t>(kind.Type == CoinType::Breakable ? kind.Health : 0)});
+        PieceStack& stack = state.EnsureStack(c);
+        stack.clear();
+        stack.push_back({cell.UniqueCoin, static_cast<int16_t>(kind.Type == CoinType::Breakable ? kind.Health : 0)});
         state.UpdateObstacles(kind.ObstacleType, true);
+        if (result) result->Add({TurnStepKind::Spawned, c, c, cell.UniqueCoin, 1});
       } else {
         toFill.push_back(c);
       }
     }
 
   const std::vector<bool> allowObstacles = ChooseObstacleSlots(state, toFill.size(), random);
-  for (size_t i = 0; i < toFill.size(); ++i) FillSlot(state, toFill[i], allowObstacles[i], random, nullptr);
+  for (size_t i = 0; i < toFill.size(); ++i) {
+    if (result) result->Add({TurnStepKind::Refilled, toFill[i], toFill[i], NoKind, 0});
+    FillSlot(state, toFill[i], allowObstacles[i], random, result);
+  }
 
   state.LowestReachableRowIndex = s.Rows;
   for (int16_t cell : state.StackOrder)
     state.LowestReachableRowIndex = std::min(state.LowestReachableRowIndex, s.CoordsOf(cell).y);
   if (state.StackOrder.empty()) state.LowestReachableRowIndex = 0;
-  return state;
 }
 
 std::vector<bool> FieldSpawning::ChooseObstacleSlots(const FieldState& state, size_t count, FieldRandom& random) {

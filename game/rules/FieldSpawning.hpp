@@ -16,6 +16,10 @@ public:
   // A fresh field: maps built, designed obstacles and unique coins counted, every free
   // slot filled. Goals start open, the moves budget full.
   static FieldState Spawn(std::shared_ptr<const FieldSetup> setup, FieldRandom& random);
+  // The same onto a blank state whose slots are already set (from the design, or from the
+  // slots a presenter shows): designed unique coins placed (Spawned steps with Amount 1),
+  // every other free slot filled (a Refilled step, then its Spawned steps).
+  static void SpawnOnto(FieldState& state, FieldRandom& random, TurnResult* result);
   // Which of `count` slots to fill may receive unique coins: the first (cap - obstacles
   // present) of a random order. The order is drawn even when there is no room.
   static std::vector<bool> ChooseObstacleSlots(const FieldState& state, size_t count, FieldRandom& random);

@@ -136,10 +136,11 @@ void FieldState::CountGoalEvent(GoalType type, KindId target, TurnResult* result
   }
 }
 
-void FieldState::SendGoalTrail(GoalType type, KindId target, int goal, bool escape, TurnResult* result) {
+void FieldState::SendGoalTrail(GoalType type, KindId target, int goal, bool escape, GridCoords from,
+                               TurnResult* result) {
   GoalTrailsInFlight.push_back({type, target, escape});
   if (escape) ++WillDestroyCoins;
-  if (result) result->Add({TurnStepKind::GoalTrailSent, {0, 0}, {0, 0}, target, 0, static_cast<int16_t>(goal)});
+  if (result) result->Add({TurnStepKind::GoalTrailSent, from, from, target, 0, static_cast<int16_t>(goal)});
 }
 
 void FieldState::LandGoalTrails(TurnResult* result) {

@@ -104,7 +104,7 @@ struct FieldState {
   void CountGoalEvent(GoalType type, KindId target, TurnResult* result);
   // A trail for open goal number `goal`; it counts when LandGoalTrails runs. Until then
   // every query still sees the goal as it was, as the player's goals panel does.
-  void SendGoalTrail(GoalType type, KindId target, int goal, bool escape, TurnResult* result);
+  void SendGoalTrail(GoalType type, KindId target, int goal, bool escape, GridCoords from, TurnResult* result);
   // Counts the trails in flight in the order they were sent.
   void LandGoalTrails(TurnResult* result);
 

@@ -8,6 +8,12 @@
 namespace mf {
 
 TurnResult FieldTurn::Tap(FieldState& state, GridCoords c, FieldRandom& random) {
+  TurnResult result = StartTurn(state, c);
+  if (result.Merged) FinishTurn(state, c, random, result);
+  return result;
+}
+
+TurnResult FieldTurn::StartTurn(FieldState& state, GridCoords c) {
   TurnResult result;
   if (state.Over() || !state.Contains(c)) return result;
   const CoinPiece* top = state.Top(c);
@@ -15,9 +21,7 @@ TurnResult FieldTurn::Tap(FieldState& state, GridCoords c, FieldRandom& random) 
   result.Accepted = true;
 
   const KindId firstKind = top->Kind;
-  const CoinKind& first = state.Kind(firstKind);
-  const int coinsToEvolve = first.NeededForEvolution;
-  const int32_t targetDenomination = first.Denomination;
+  const int32_t targetDenomination = state.Kind(firstKind).Denomination;
   const FieldSetup& setup = state.Design();
   const int selected = setup.Index(c);
   std::vector<uint8_t> visited(static_cast<size_t>(setup.CellCount()), 0);
@@ -57,34 +61,49 @@ TurnResult FieldTurn::Tap(FieldState& state, GridCoords c, FieldRandom& random) 
       ++compatible;
     }
   }
+  result.Add({TurnStepKind::Gathered, c, c, firstKind, compatible});
+  return result;
+}
 
-  if (compatible < coinsToEvolve) {
+void FieldTurn::FinishTurn(FieldState& state, GridCoords c, FieldRandom& random, TurnResult& result) {
+  KindId firstKind = NoKind;
+  int compatible = 0;
+  for (const TurnStep& step : result.Steps)
+    if (step.Kind == TurnStepKind::Gathered) {
+      firstKind = step.Coin;
+      compatible = step.Amount;
+    }
+  if (firstKind == NoKind) return;
+  const CoinKind& first = state.Kind(firstKind);
+  if (compatible < first.NeededForEvolution) {
     result.Add({TurnStepKind::MergeWithoutEvolution, c, c, firstKind, compatible});
   } else {
     result.Evolved = first.EvolveTo;
-    ProcessCoinEvolution(state, c, targetDenomination, firstKind, &result);
+    ProcessCoinEvolution(state, c, first.Denomination, firstKind, &result);
     // The turn waits for the evolution's trails before the field refills.
     state.LandGoalTrails(&result);
   }
-
   FieldSettling::SettleField(state, random, &result);
   // The move ends only once its trails have landed: a last move that meets the last goal wins.
   state.LandGoalTrails(&result);
   state.MoveFinished(&result);
-  return result;
 }
 
-void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
-                                     TurnResult* result) {
-  const CoinKind& first = state.Kind(firstKind);
+int FieldTurn::ConsumeCoins(FieldState& state, GridCoords c, int32_t targetDenomination) {
   PieceStack& stack = state.EnsureStack(c);
-  if (stack.empty()) return;
-  // Every coin of the denomination on top is consumed, also beyond the number needed.
   int consumed = 0;
   while (!stack.empty() && state.Kind(stack.back().Kind).Denomination == targetDenomination) {
     stack.pop_back();
     ++consumed;
   }
+  return consumed;
+}
+
+void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t targetDenomination, KindId firstKind,
+                                     TurnResult* result) {
+  const CoinKind& first = state.Kind(firstKind);
+  if (state.EnsureStack(c).empty()) return;
+  const int consumed = ConsumeCoins(state, c, targetDenomination);
   if (result) result->Add({TurnStepKind::Consumed, c, c, firstKind, consumed});
   const KindId evolved = first.EvolveTo;
   if (evolved != NoKind) {
@@ -95,7 +114,7 @@ void FieldTurn::ProcessCoinEvolution(FieldState& state, GridCoords c, int32_t ta
   // Asked at the middle of the flip, before the damage's trails have landed.
   if (evolved != NoKind)
     if (const int goal = state.WillCompleteEvolutionGoal(evolved); goal >= 0)
-      state.SendGoalTrail(GoalType::Evolution, evolved, goal, false, result);
+      state.SendGoalTrail(GoalType::Evolution, evolved, goal, false, c, result);
 }
 
 }  // namespace mf

@@ -14,6 +14,7 @@ enum class TurnStepKind : uint8_t {
   NoMatch,                // the tapped stack found nothing to merge with; no move spent
   MoveSpent,              // Amount: moves left afterwards (unchanged when moves are not counted)
   Pull,                   // one coin of Kind from From onto At
+  Gathered,               // At: Amount matching coins now on top of the tapped stack (after the pull)
   MergeWithoutEvolution,  // At: too few coins gathered to evolve
   Consumed,               // At: Amount coins of Kind eaten by the evolution
   Evolved,                // At: a coin of Kind (Amount: the kind it evolved from) now tops the stack
@@ -23,12 +24,13 @@ enum class TurnStepKind : uint8_t {
   BarrelBurst,            // At
   ShardThrown,            // At: a shard of Kind landed on top
   Fell,                   // a whole stack fell From -> At
+  Refilled,               // At: an empty slot is filled (Spawned steps follow; a spawn configuration may give none)
   Spawned,                // At: a coin of Kind was pushed on the stack
   Escaped,                // At: the escapable Kind on top left the field
   PassEnded,              // one refill pass is complete; Amount 1 when another pass follows
   Reshuffled,             // the stack that stood on From now stands on At
   ReshuffleFallback,      // no arrangement made a move; Spawned steps follow
-  GoalTrailSent,          // a trail for goal number Goal left; Coin: the goal's kind, if any
+  GoalTrailSent,          // a trail for goal number Goal left At; Coin: the goal's kind, if any
   GoalAdvanced,           // a trail landed: Amount is the new progress of goal number Goal
   Won,
   Lost,

@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/CoinLook.hpp"
+#include "game/field/GroundLook.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/field/UIShufflingMessage.hpp"
 #include "game/flow/GameManager.hpp"
@@ -107,7 +108,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
 
   GameObject& ground = world.Create("Ground");
   ground.GetTransform().SetPosition({0.f, -GroundDepth, 0.f});
-  ground.AddComponent<MeshRenderer>(Primitives::Plane(GroundSize, GroundSize), GroundMaterial());
+  ground.AddComponent<MeshRenderer>(GroundLook::Plane(GroundSize), GroundMaterial());
 
   GameObject& levels = world.Create("Levels");
 

@@ -13,6 +13,7 @@
 #include "engine/render/Shader.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/content/ContentDatabase.hpp"
+#include "game/field/GroundLook.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/UIShufflingMessage.hpp"
 #include "game/flow/Level.hpp"
@@ -71,7 +72,7 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
   ground.GetTransform().SetPosition({0.f, -GroundDepth, 0.f});
   auto groundMaterial = std::make_shared<Material>(Shader::Find("Unlit"), "Background");
   groundMaterial->SetColor(GroundColor);
-  ground.AddComponent<MeshRenderer>(Primitives::Plane(GroundSize, GroundSize), groundMaterial);
+  ground.AddComponent<MeshRenderer>(GroundLook::Plane(GroundSize), groundMaterial);
 
   MovesTracker& tracker = world.Create("MovesTracker").AddComponent<MovesTracker>();
   built.Tracker = &tracker;

@@ -10,6 +10,11 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/platform/ContentError.hpp"
+#include "game/content/CoinData.hpp"
+#include "game/content/ContentDatabase.hpp"
+#include "game/content/MaterialData.hpp"
+#include "game/field/CoinLook.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
 #include "game/uikit/FadeAnimation.hpp"
@@ -66,12 +71,34 @@ GameObject& Place(GameObject& parent, const std::string& name, glm::vec2 anchor,
   return go;
 }
 
-Image& Disc(GameObject& go, const Color& color) {
+Image& Disc(GameObject& go, const Color& color, CoinOutline shape, float size) {
   auto& image = go.AddComponent<Image>();
-  image.SetSprite(Sprite::Circle());
+  image.SetSprite(shape == CoinOutline::Squared ? Sprite::RoundedRect(size * 0.3f) : Sprite::Circle());
   image.SetColor(color);
   image.SetRaycastTarget(false);
   return image;
+}
+
+// How a coin kind of the content looks on the emblem; a plain gold coin if it is missing.
+struct EmblemCoin {
+  Color Face{0.98f, 0.80f, 0.26f, 1.f};
+  Color Text{0.16f, 0.13f, 0.2f, 1.f};
+  CoinOutline Shape = CoinOutline::Round;
+  std::string Number = "1";
+};
+
+EmblemCoin EmblemCoinOf(const std::string& kind) {
+  EmblemCoin look;
+  try {
+    ContentDatabase& content = ContentDatabase::Instance();
+    const CoinData& coin = content.Coin(kind);
+    if (!coin.Material().empty()) look.Face = content.Material(coin.Material()).Color();
+    look.Text = coin.TextColor();
+    look.Shape = CoinLook::OutlineFor(&coin);
+    look.Number = std::to_string(coin.Denomination());
+  } catch (const ContentError&) {
+  }
+  return look;
 }
 }  // namespace
 
@@ -82,28 +109,24 @@ StartScreen& StartScreen::Create(GameObject& parent) {
   RectTransform::Of(root).Stretch();
   root.AddComponent<CanvasGroup>();
 
-  // A little pile of coins above the name.
+  // A little pile of coins above the name, in the coins' own colours and outlines.
   GameObject& emblem = Place(root, "Emblem", {0.5f, 1.f}, {0.f, -470.f}, {360.f, 300.f});
   const struct {
     glm::vec2 At;
     float Size;
-    Color Rim, Face;
-    const char* Number;
-  } coins[] = {
-      {{-95.f, -30.f}, 170.f, {0.72f, 0.45f, 0.2f, 1.f}, {0.86f, 0.58f, 0.3f, 1.f}, "2"},
-      {{95.f, -30.f}, 170.f, {0.62f, 0.64f, 0.7f, 1.f}, {0.8f, 0.82f, 0.87f, 1.f}, "5"},
-      {{0.f, 40.f}, 210.f, {0.85f, 0.6f, 0.1f, 1.f}, {1.f, 0.82f, 0.28f, 1.f}, "10"},
-  };
+    const char* Kind;
+  } coins[] = {{{-95.f, -30.f}, 170.f, "Coin 2"}, {{95.f, -30.f}, 170.f, "Coin 5"}, {{0.f, 40.f}, 210.f, "Coin 10"}};
   for (const auto& c : coins) {
+    EmblemCoin look = EmblemCoinOf(c.Kind);
     GameObject& rim = Place(emblem, "Coin", {0.5f, 0.5f}, c.At, {c.Size, c.Size});
-    Disc(rim, c.Rim);
+    Disc(rim, look.Face * glm::vec4(0.78f, 0.78f, 0.78f, 1.f), look.Shape, c.Size);
     GameObject& face = Place(rim, "Face", {0.5f, 0.5f}, {0.f, 0.f}, {c.Size * 0.8f, c.Size * 0.8f});
-    Disc(face, c.Face);
+    Disc(face, look.Face, look.Shape, c.Size * 0.8f);
     auto& number = face.AddComponent<Label>();
-    number.SetText(c.Number);
+    number.SetText(look.Number);
     number.SetFont("Bold");
     number.SetFontSize(c.Size * 0.36f);
-    number.SetColor({0.35f, 0.22f, 0.05f, 1.f});
+    number.SetColor(look.Text);
   }
 
   GameObject& nameGo = Place(root, "Name", {0.5f, 1.f}, {0.f, -760.f}, {1000.f, 220.f});

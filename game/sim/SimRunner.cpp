@@ -23,16 +23,17 @@
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/SettingsFacade.hpp"
+#include "game/content/UniqueCoinsCollection.hpp"
 #include "game/field/FieldPieces.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/GameRandom.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/scenes/EngineSetup.hpp"
-#include "game/content/UniqueCoinsCollection.hpp"
 #include "game/rules/FieldSpawning.hpp"
 #include "game/rules/FieldTurn.hpp"
-#include "game/sim/GameRandom.hpp"
+#include "game/scenes/EngineSetup.hpp"
 #include "game/sim/LevelSession.hpp"
 #include "game/sim/LookaheadBot.hpp"
 #include "game/sim/RulesBots.hpp"
@@ -146,24 +147,16 @@ std::optional<std::pair<int, int>> SimRunner::RandomChoice(LevelSession& session
 }
 
 std::optional<std::pair<int, int>> SimRunner::GreedyChoice(const PlayingField& field) {
-  std::optional<std::pair<int, int>> best;
-  int most = 0;
-  for (int x = 0; x < field.Columns(); ++x)
-    for (int y = 0; y < field.Rows(); ++y) {
-      const int gathered = field.CoinsGatheredByTap({x, y});
-      if (gathered > most) {
-        most = gathered;
-        best = {x, y};
-      }
-    }
-  return best;
+  const std::optional<GridCoords> pick = RulesBots::Greedy(field.RulesState());
+  if (!pick) return std::nullopt;
+  return std::make_pair(pick->x, pick->y);
 }
 
 std::optional<std::pair<int, int>> SimRunner::RandomChoice(const PlayingField& field) {
-  std::vector<GridCoords> clickable = field.GetClickableCoords();
-  if (clickable.empty()) return std::nullopt;
-  const GridCoords pick = clickable[static_cast<size_t>(Random::RandomInt(0, static_cast<int>(clickable.size())))];
-  return std::make_pair(pick.x, pick.y);
+  GameRandom random;
+  const std::optional<GridCoords> pick = RulesBots::Random(field.RulesState(), random);
+  if (!pick) return std::nullopt;
+  return std::make_pair(pick->x, pick->y);
 }
 
 // [SECTION] Scenarios
@@ -256,8 +249,6 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
     return 2;
   }
   const bool lookahead = bot == "lookahead";
-  // The planner sees the presented field through a snapshot on the rules' setup.
-  const RulesLevel rules = RulesLevel::FromLevel(level, BarrelShard());
   OpenLoop();
   const auto wallStart = std::chrono::steady_clock::now();
   int wins = 0;
@@ -289,7 +280,11 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
         }
         std::optional<std::pair<int, int>> choice;
         if (lookahead) {
-          if (auto c = planner.Choose(rules.Snapshot(session.Field(), session.GetLevel(), session.Tracker())))
+          // The planner sees the presented field through the rules' view of it, with the
+          // moves the tracker has left (none counted when the level's moves are unlimited).
+          FieldState view = session.Field().RulesState();
+          view.MovesLeft = session.GetLevel().MovesUnlimited() ? -1 : session.Tracker().MovesLeft();
+          if (auto c = planner.Choose(view))
             choice = std::make_pair(c->x, c->y);
         } else {
           choice = bot == "greedy" ? GreedyChoice(session) : RandomChoice(session);

@@ -64,12 +64,22 @@ UICoins& UICoins::Create(GameObject& parent) {
   GameObject& icon = world.Create("Icon", &root.GetTransform());
   RectTransform& iconRect = RectTransform::Of(icon);
   iconRect.SetAnchors({0.f, 0.5f}, {0.f, 0.5f});
+  // The coin sits on the pill's round end and covers it, a little larger, so no edge of
+  // the pill shows beside it.
   iconRect.SetAnchoredPosition({48.f, 0.f});
-  iconRect.SetSizeDelta({76.f, 76.f});
+  iconRect.SetSizeDelta({104.f, 104.f});
   auto& iconImage = icon.AddComponent<Image>();
   iconImage.SetSprite(Sprite::Circle());
-  iconImage.SetColor({0.98f, 0.77f, 0.22f, 1.f});
+  iconImage.SetColor({0.88f, 0.60f, 0.12f, 1.f});
   iconImage.SetRaycastTarget(false);
+  GameObject& face = world.Create("Face", &icon.GetTransform());
+  RectTransform& faceRect = RectTransform::Of(face);
+  faceRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
+  faceRect.SetSizeDelta({78.f, 78.f});
+  auto& faceImage = face.AddComponent<Image>();
+  faceImage.SetSprite(Sprite::Circle());
+  faceImage.SetColor({0.98f, 0.80f, 0.26f, 1.f});
+  faceImage.SetRaycastTarget(false);
 
   GameObject& text = world.Create("Count", &root.GetTransform());
   RectTransform& textRect = RectTransform::Of(text);

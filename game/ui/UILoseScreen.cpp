@@ -10,8 +10,12 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/input/Input.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
+#include "game/flow/Level.hpp"
+#include "game/ui/UIMissedGoals.hpp"
 #include "game/ui/UIWinScreen.hpp"
 
 namespace mf {
@@ -31,6 +35,7 @@ void UILoseScreen::SetRetryButton(Button* button, Animator* buttonAnimator) {
   if (_awoken) Listen();
 }
 void UILoseScreen::SetTextMoves(GameObject* text) { _textMoves = text; }
+void UILoseScreen::SetMissedGoals(UIMissedGoals* missed) { _missedGoals = missed; }
 Button* UILoseScreen::RetryButton() const { return _btnRetry.Get(); }
 
 void UILoseScreen::Awake() {
@@ -53,11 +58,21 @@ void UILoseScreen::Show() {
   if (Animator* animator = _animator.Get()) animator->Play(ShowKeyHash, 0.f);
   if (Button* button = _btnRetry.Get()) button->Owner().SetActive(false);
   if (GameObject* text = _textMoves.Get()) text->SetActive(true);
+  if (UIMissedGoals* missed = _missedGoals.Get()) missed->ShowFor(Level::Current());
   CancelInvoke("ShowRetryButton");
-  Invoke("ShowRetryButton", RetryDelay, [this] {
-    if (Button* button = _btnRetry.Get()) button->Owner().SetActive(true);
-    if (Animator* animator = _btnRetryAnimator.Get()) animator->Play(ShowKeyHash, 0.f);
-  });
+  Invoke("ShowRetryButton", RetryDelay, [this] { ShowRetryButton(); });
+}
+
+void UILoseScreen::ShowRetryButton() {
+  if (Button* button = _btnRetry.Get()) button->Owner().SetActive(true);
+  if (Animator* animator = _btnRetryAnimator.Get()) animator->Play(ShowKeyHash, 0.f);
+}
+
+void UILoseScreen::Update() {
+  // With "tap to skip" on, a tap brings the retry button without the pause.
+  if (!ComfortSettings::TapToSkip() || _hiding || !Input::RawPointerDown() || !IsInvoking("ShowRetryButton")) return;
+  CancelInvoke("ShowRetryButton");
+  ShowRetryButton();
 }
 
 void UILoseScreen::OnBtnClick() {
@@ -101,12 +116,18 @@ UILoseScreen& UILoseScreen::Create(GameObject& parent) {
   root.SetActive(false);  // everything is set before it comes alive
   RectTransform::Of(root).Stretch();
   root.AddComponent<CanvasGroup>().SetAlpha(0.f);
-  root.AddComponent<Image>().SetColor({0.1f, 0.03f, 0.05f, 0.72f});
+  // The backdrop is a child: the screen animation fades the group, and the backdrop keeps
+  // its own translucency under it, so the field shows through.
+  GameObject& backdrop = world.Create("Backdrop", &root.GetTransform());
+  RectTransform::Of(backdrop).Stretch();
+  backdrop.AddComponent<Image>().SetColor({0.16f, 0.04f, 0.1f, 0.58f});
   auto& animator = root.AddComponent<Animator>();
   animator.SetController(UIWinScreen::DefaultScreenController());
 
   GameObject& message = element(root, "OutOfMoves", {0.5f, 0.5f}, {0.f, 250.f}, {900.f, 200.f});
   LocalizeTextComponent& messageText = text(message, "Out Of Moves", 96.f);
+
+  UIMissedGoals& missed = UIMissedGoals::Create(root);
 
   GameObject& buttonGo = element(root, "Retry", {0.5f, 0.f}, {0.f, 380.f}, {520.f, 150.f});
   auto& image = buttonGo.AddComponent<Image>();
@@ -124,6 +145,7 @@ UILoseScreen& UILoseScreen::Create(GameObject& parent) {
   screen.SetAnimator(&animator);
   screen.SetRetryButton(&button, &buttonAnimator);
   screen.SetTextMoves(&message);
+  screen.SetMissedGoals(&missed);
   root.SetActive(true);  // comes alive with everything set; the UI manager hides it
   messageText.UpdateText();
   buttonText.UpdateText();

@@ -8,6 +8,7 @@ namespace mf {
 class Animator;
 class Button;
 class GameObject;
+class UIMissedGoals;
 
 // The lose screen, shown when the UI enters Lose: it animates in with its text about the
 // exhausted moves and offers a retry button after a short pause. Retrying plays the hide
@@ -26,6 +27,8 @@ public:
   // button's object or below it unless given.
   void SetRetryButton(Button* button, Animator* buttonAnimator = nullptr);
   void SetTextMoves(GameObject* text);
+  // The row naming the goals left open, refilled at every Show.
+  void SetMissedGoals(UIMissedGoals* missed);
 
   // Called by the UI manager when Lose is entered.
   void Show() override;
@@ -46,14 +49,18 @@ protected:
   void Awake() override;
   // On destruction: stops listening.
   void OnDestroy() override { _listening.Clear(); }
+  // Each frame while shown: a tap skips the retry pause when the player asked for it.
+  void Update() override;
 
 private:
   void Listen();
+  void ShowRetryButton();
 
   ObjectRef<Animator> _animator;
   ObjectRef<Button> _btnRetry;
   ObjectRef<Animator> _btnRetryAnimator;
   ObjectRef<GameObject> _textMoves;
+  ObjectRef<UIMissedGoals> _missedGoals;
   bool _hiding = false;
   Subscriptions _listening;
   bool _awoken = false;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "engine/anim/AnimationClip.hpp"
 #include "engine/anim/Animator.hpp"
@@ -17,11 +18,14 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/common/TransformExtensions.hpp"
+#include "engine/input/Input.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/WinScreenJuice.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
 #include "game/ui/UICoins.hpp"
+#include "game/ui/UIConfetti.hpp"
 #include "game/ui/UIWinScreenCoins.hpp"
 #include "game/uikit/UIManager.hpp"
 
@@ -90,16 +94,38 @@ void UIWinScreen::Listen() {
 
 void UIWinScreen::Show() {
   UIElement::Show();
+  if (UIConfetti* confetti = _confetti.Get()) {
+    confetti->Clear();
+    confetti->Burst(ConfettiPieces);
+  }
   if (Animator* animator = _animator.Get()) animator->SetTrigger(ShowKeyHash);
   if (UIWinScreenCoins* coins = _winScreenCoins.Get()) coins->Show([this] { SpawnCoins(SpawnDelay); });
   if (Button* button = _btnCollect.Get()) button->Owner().SetActive(false);
 
+  _skipFlight = false;
   const WinScreenJuice* juice = Juice();
   CancelInvoke("ShowCollectButton");
-  Invoke("ShowCollectButton", juice ? juice->ContinueButtonDelay() : 0.f, [this] {
-    if (Button* button = _btnCollect.Get()) button->Owner().SetActive(true);
-    if (Animator* animator = _btnCollectAnimator.Get()) animator->Play(ShowKeyHash, 0.f);
-  });
+  Invoke("ShowCollectButton", juice ? juice->ContinueButtonDelay() : 0.f, [this] { ShowCollectButton(); });
+}
+
+void UIWinScreen::ShowCollectButton() {
+  if (Button* button = _btnCollect.Get()) button->Owner().SetActive(true);
+  if (Animator* animator = _btnCollectAnimator.Get()) animator->Play(ShowKeyHash, 0.f);
+}
+
+void UIWinScreen::Update() {
+  if (ComfortSettings::TapToSkip() && !_buttonClicked && Input::RawPointerDown()) SkipWaits();
+}
+
+void UIWinScreen::SkipWaits() {
+  if (_coinsToCounterSequence.IsActive())
+    _coinsToCounterSequence.Complete();  // every arrival counts, then the coins go
+  else if (_listCoins.empty())
+    _skipFlight = true;
+  if (IsInvoking("ShowCollectButton")) {
+    CancelInvoke("ShowCollectButton");
+    ShowCollectButton();
+  }
 }
 
 void UIWinScreen::Hide() {
@@ -108,6 +134,7 @@ void UIWinScreen::Hide() {
   CancelInvoke("ShowCollectButton");
   _coinsToCounterSequence.Kill();
   DestroyCoins();
+  if (UIConfetti* confetti = _confetti.Get()) confetti->Clear();
 }
 
 void UIWinScreen::OnCollectClick() {
@@ -206,6 +233,7 @@ void UIWinScreen::SpawnCoins(float delay) {
     for (FlyCoin& coin : _listCoins)
       if (GameObject* go = coin.Coin.Get()) GetWorld().Destroy(go);
   });
+  if (std::exchange(_skipFlight, false)) sequence.Complete();
 }
 
 // [SECTION] Default look
@@ -275,13 +303,30 @@ UIWinScreen& UIWinScreen::Create(GameObject& parent, UICoins* counter) {
   root.SetActive(false);  // everything is set before it comes alive
   RectTransform::Of(root).Stretch();
   root.AddComponent<CanvasGroup>().SetAlpha(0.f);
-  auto& backdrop = root.AddComponent<Image>();
-  backdrop.SetColor({0.02f, 0.08f, 0.1f, 0.72f});
+  // The backdrop is a child: the screen animation fades the group, and the backdrop keeps
+  // its own translucency under it, so the won field shows through.
+  GameObject& backdropGo = world.Create("Backdrop", &root.GetTransform());
+  RectTransform::Of(backdropGo).Stretch();
+  backdropGo.AddComponent<Image>().SetColor({0.03f, 0.16f, 0.2f, 0.5f});
+  UIConfetti& confetti = UIConfetti::Create(root);
   auto& animator = root.AddComponent<Animator>();
   animator.SetController(DefaultScreenController());
 
+  // A ribbon under the title, in the play button's green.
+  GameObject& ribbon = Element(root, "Ribbon", {0.5f, 0.5f}, {0.f, 420.f}, {980.f, 210.f});
+  auto& ribbonImage = ribbon.AddComponent<Image>();
+  ribbonImage.SetSprite(Sprite::RoundedRect(100.f));
+  ribbonImage.SetColor({0.27f, 0.74f, 0.42f, 0.95f});
+  ribbonImage.SetRaycastTarget(false);
   GameObject& title = Element(root, "Title", {0.5f, 0.5f}, {0.f, 420.f}, {900.f, 160.f});
   LocalizeTextComponent& titleText = Text(title, "Level Complete", 96.f);
+  if (Label* label = title.GetComponent<Label>()) label->SetOutline({true, {0.08f, 0.3f, 0.15f, 1.f}, 5.f});
+  // A golden disc behind the reward counter.
+  GameObject& glow = Element(root, "Glow", {0.5f, 0.5f}, {0.f, 150.f}, {300.f, 300.f});
+  auto& glowImage = glow.AddComponent<Image>();
+  glowImage.SetSprite(Sprite::Circle());
+  glowImage.SetColor({1.f, 0.85f, 0.35f, 0.35f});
+  glowImage.SetRaycastTarget(false);
 
   GameObject& counterSpot = Element(root, "Reward", {0.5f, 0.5f}, {0.f, 150.f}, {420.f, 140.f});
   UIWinScreenCoins& coins = UIWinScreenCoins::Create(counterSpot);
@@ -307,6 +352,7 @@ UIWinScreen& UIWinScreen::Create(GameObject& parent, UICoins* counter) {
   screen.SetWinScreenCoins(&coins);
   screen.SetCollectButton(&button, &buttonAnimator);
   screen.SetCanvas(&root);
+  screen.SetConfetti(&confetti);
   screen.SetCoinTemplate(CoinTemplateName);
   screen.SetCoinStartPos(&start);
   screen.SetCoinNeedPos(need ? need : &start);

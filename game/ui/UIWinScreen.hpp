@@ -7,6 +7,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "engine/tween/Sequence.hpp"
+#include "game/ui/UIConfetti.hpp"
 #include "game/uikit/UIElement.hpp"
 
 namespace mf {
@@ -17,6 +18,7 @@ class Button;
 class GameObject;
 class SoundProfile;
 class UICoins;
+class UIConfetti;
 class UIWinScreenCoins;
 class WinScreenJuice;
 
@@ -47,6 +49,9 @@ public:
   // button's object or below it unless given.
   void SetCollectButton(Button* button, Animator* buttonAnimator = nullptr);
   void SetCanvas(GameObject* parentOfCoins);
+  // Paper confetti that rains while the screen is shown (none when not set).
+  void SetConfetti(UIConfetti* confetti) { _confetti = confetti; }
+  static constexpr int ConfettiPieces = 90;
   // A registered template name; the plain coin image when empty or unknown.
   void SetCoinTemplate(std::string templateName) { _coinTemplate = std::move(templateName); }
   void SetCoinStartPos(GameObject* marker);
@@ -66,6 +71,10 @@ public:
   // End of the screen's hide animation: stops the flight, removes its coins and tells the
   // UI manager that the end screen's button was pressed.
   void OnEndHideAnim();
+  // The player's tap with "tap to skip" on: the count-up ends at once (every coin counted)
+  // and the collect button comes without waiting. A tap before the flight began skips it
+  // as soon as it begins.
+  void SkipWaits();
 
   // [SECTION] State, for the flow and its tests
   const std::vector<FlyCoin>& ListCoins() const { return _listCoins; }
@@ -88,10 +97,13 @@ protected:
   void Awake() override;
   // On destruction: stops listening.
   void OnDestroy() override { _listening.Clear(); }
+  // Each frame while shown: a tap skips the waits when the player asked for it.
+  void Update() override;
 
 private:
   void Listen();
   void OnCollectClick();
+  void ShowCollectButton();
   void SpawnCoins(float delay);
   GameObject* MakeCoin(GameObject* parent, const glm::vec3& position);
   void DestroyCoins();
@@ -102,6 +114,7 @@ private:
   ObjectRef<Button> _btnCollect;
   ObjectRef<Animator> _btnCollectAnimator;
   ObjectRef<GameObject> _canvas;
+  ObjectRef<UIConfetti> _confetti;
   std::string _coinTemplate;
   ObjectRef<GameObject> _coinStartPos;
   ObjectRef<GameObject> _coinNeedPos;
@@ -109,6 +122,7 @@ private:
   const WinScreenJuice* _juice = nullptr;
   std::vector<FlyCoin> _listCoins;
   bool _buttonClicked = false;
+  bool _skipFlight = false;
   Sequence _coinsToCounterSequence;
   Subscriptions _listening;
   bool _awoken = false;

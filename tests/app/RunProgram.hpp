@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -46,6 +47,7 @@ struct RunSpec {
   std::vector<std::string> Args;
   std::vector<std::string> Unset;  // environment variables to drop
   int SignalAfterMs = -1;          // send SIGTERM this long after the start
+  std::function<void(pid_t)> During;  // runs while the program does, before the wait
 };
 
 inline std::string ReadAll(const std::string& path) {
@@ -85,6 +87,7 @@ inline Outcome RunProgram(const RunSpec& spec) {
       std::this_thread::sleep_for(std::chrono::milliseconds(spec.SignalAfterMs));
       kill(pid, SIGTERM);
     }
+    if (spec.During) spec.During(pid);
     int status = 0;
     waitpid(pid, &status, 0);
     result.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <glm/gtc/epsilon.hpp>
 #include <string>
 #include <vector>
@@ -216,4 +217,54 @@ TEST_F(ObjectTest, SceneKeepsCreationOrderAcrossManyDestructions) {
   world.Destroy(made[3]);
   Frame(world);
   EXPECT_EQ(scene.Find("odd"), made[5]);
+}
+
+// The remembered active-in-hierarchy state must match the flags up the chain after any mix
+// of switches and moves, and be right already when the first OnEnable of a subtree runs.
+TEST_F(ObjectTest, ActiveInHierarchyFollowsSwitchesAndMoves) {
+  GameObject& a = world.Create("a");
+  GameObject& b = world.Create("b", &a.GetTransform());
+  GameObject& c = world.Create("c", &b.GetTransform());
+  GameObject& other = world.Create("other");
+  auto walked = [](const GameObject& go) {
+    for (const GameObject* p = &go; p; p = p->Parent())
+      if (!p->ActiveSelf()) return false;
+    return true;
+  };
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+  };
+  const Step steps[] = {
+      {"switch the root off", [&] { a.SetActive(false); }},
+      {"switch the middle off under an inactive root", [&] { b.SetActive(false); }},
+      {"root back on, middle still off", [&] { a.SetActive(true); }},
+      {"move the leaf to an inactive parent",
+       [&] {
+         other.SetActive(false);
+         c.GetTransform().SetParent(&other.GetTransform());
+       }},
+      {"wake that parent", [&] { other.SetActive(true); }},
+      {"move the leaf back under the inactive middle", [&] { c.GetTransform().SetParent(&b.GetTransform()); }},
+      {"middle on again", [&] { b.SetActive(true); }},
+      {"leaf to the root of the scene", [&] { c.GetTransform().SetParent(nullptr); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    for (const GameObject* go : {&a, &b, &c, &other}) EXPECT_EQ(go->ActiveInHierarchy(), walked(*go)) << go->Name();
+  }
+
+  // A component enabled with its parent already sees its children as active.
+  struct Looker : Component {
+    GameObject* Child = nullptr;
+    bool ChildActive = false;
+    void OnEnable() override { ChildActive = Child->ActiveInHierarchy(); }
+  };
+  c.GetTransform().SetParent(&b.GetTransform());
+  a.SetActive(false);
+  auto& looker = a.AddComponent<Looker>();
+  looker.Child = &c;
+  a.SetActive(true);
+  EXPECT_TRUE(looker.ChildActive);
 }

@@ -47,6 +47,9 @@ TEST(ShapeGeometryTest, OutlinesCoverTheirShapes) {
     auto outline = ShapeGeometry::Outline(c.Shape, r, c.Radius, 12);
     EXPECT_NEAR(Area(outline), c.Area, c.Area * 0.005f) << c.Name;
     EXPECT_GT(ShapeGeometry::SignedArea(outline), 0.f) << c.Name << " winds counter-clockwise";
+    // A repeated point (where a pill's arcs meet) makes the anti-aliased edge spike.
+    for (size_t i = 0; i < outline.size(); ++i)
+      EXPECT_GT(glm::length(outline[i] - outline[(i + 1) % outline.size()]), 1e-4f) << c.Name << " point " << i;
   }
 }
 

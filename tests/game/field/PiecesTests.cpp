@@ -1,13 +1,16 @@
 // The slot and coin pieces: obstacle healths and their presentation lengths, coin identity.
 #include <gtest/gtest.h>
 
+#include "engine/render/MeshRenderer.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "game/content/GameplaySettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/field/BarrelObstacle.hpp"
 #include "game/audio/SoundRecorder.hpp"
 #include "game/field/FieldFeedback.hpp"
+#include "game/field/CoinLook.hpp"
 #include "game/field/FieldJuice.hpp"
+#include "game/field/StackCountBadge.hpp"
 #include "tests/game/field/FieldFixture.hpp"
 
 using namespace mf;
@@ -153,4 +156,56 @@ TEST_F(PiecesTest, CoinsTakeTheirLookHealthAndNumberFromTheirKind) {
   EXPECT_EQ(flips, 0);
   Run(0.1);
   EXPECT_EQ(flips, 1) << "the clip calls OnMiddleFlip at its middle";
+}
+
+TEST_F(PiecesTest, NeighboursInTheChainNeverShareAnOutline) {
+  const CoinData* kind = &ContentDatabase::Instance().Coin("Coin 1");
+  int steps = 0;
+  for (; kind->EvolveTo() && kind->EvolveTo() != kind; kind = kind->EvolveTo(), ++steps) {
+    SCOPED_TRACE(kind->Denomination());
+    EXPECT_NE(CoinLook::OutlineFor(kind), CoinLook::OutlineFor(kind->EvolveTo()));
+    Coin& coin = MakeCoin("4");
+    coin.Initialize(kind);
+    EXPECT_EQ(coin.GetParts().Body->GetComponent<MeshRenderer>()->GetMesh(),
+              CoinLook::BodyMesh(CoinLook::OutlineFor(kind)))
+        << "the body wears its kind's outline";
+  }
+  EXPECT_GE(steps, 2);
+  EXPECT_EQ(CoinLook::OutlineFor(&ContentDatabase::Instance().Coin("Wooden Coin")), CoinOutline::Round);
+}
+
+TEST_F(PiecesTest, HitCountsStandOnABadgeOfTheirOwn) {
+  Coin& wood = MakeCoin("W2");
+  EXPECT_TRUE(Shown(wood.GetParts().HealthBadge));
+  EXPECT_EQ(wood.GetParts().HealthText->Text(), "2");
+  EXPECT_FALSE(wood.GetParts().Text->Enabled()) << "no coin number on a breakable coin";
+  wood.Damage();
+  EXPECT_EQ(wood.GetParts().HealthText->Text(), "1");
+  EXPECT_TRUE(wood.Damage());
+  EXPECT_FALSE(Shown(wood.GetParts().HealthBadge)) << "a broken coin shows no count";
+  EXPECT_FALSE(Shown(MakeCoin("4").GetParts().HealthBadge));
+}
+
+TEST_F(PiecesTest, AStackShowsHowManyOfItsTopKindItHoldsWhileTheFieldRests) {
+  Make("1,2,2 | 2 | 4 | W,2,2,2 | 1,W");
+  Frame();
+  auto badge = [&](int x) -> std::string {
+    GameObject* pill = nullptr;
+    for (Transform* child : field->SlotAt({x, 0})->GetTransform().Children())
+      if (child->Owner().Name() == "StackCount") pill = &child->Owner();
+    if (!pill || !pill->ActiveSelf()) return "";
+    return pill->GetComponentInChildren<TextMesh>()->Text();
+  };
+  EXPECT_EQ(badge(0), "x2");
+  EXPECT_EQ(badge(1), "") << "a single coin needs no count";
+  EXPECT_EQ(badge(3), "x3") << "only the run on top counts";
+  EXPECT_EQ(badge(4), "") << "a breakable coin on top is not counted";
+  Tap(0, 0);
+  ASSERT_TRUE(field->MoveActive());
+  Frame();
+  EXPECT_EQ(badge(0), "") << "hidden while coins move";
+  Settle();
+  Frame();
+  const int run = StackCountBadge::TopRun(*field, *field->SlotAt({0, 0}));
+  EXPECT_EQ(badge(0), run >= 2 ? "x" + std::to_string(run) : "") << "back once the field rests";
 }

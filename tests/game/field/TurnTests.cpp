@@ -220,3 +220,22 @@ TEST_F(FieldTest, LastMoveThatMeetsTheLastGoalWinsThoughItsTrailLandsAfterTheRef
     EXPECT_EQ(tracker->MovesLeft(), 0);
   }
 }
+
+TEST_F(FieldTest, AtTwiceThePresentationSpeedATurnSettlesInAboutHalfTheGameTime) {
+  // The same evolving turn on a fresh field, at 1x and at 2x; the game clock runs on as ever.
+  auto settleTime = [&](float speed) {
+    Time::SetPresentationSpeed(speed);
+    if (field) world.Destroy(&field->Owner());
+    Frame();
+    Make("2,2 | 2 | 4 | 1");
+    const double start = Time::GameTime();
+    Tap(0, 0);
+    EXPECT_TRUE(field->MoveActive());
+    Settle();
+    return Time::GameTime() - start;
+  };
+  const double normal = settleTime(1.f), doubled = settleTime(2.f);
+  Time::SetPresentationSpeed(1.f);
+  EXPECT_GT(normal, 0.5) << "the turn has something to watch";
+  EXPECT_NEAR(doubled / normal, 0.5, 0.08);
+}

@@ -35,10 +35,11 @@ struct CameraStub : CameraService {
   void Init(GameObject*) override { ++Inits; }
   void Reset() override { ++Resets; }
   void Aim(const glm::vec3& ground, GameObject* destination, GameObject*) override { Aimed.emplace_back(ground, destination); }
-  void LoseShake() override {}
+  void LoseShake() override { ++Shakes; }
   void ResetPlayer() override {}
   void FinishConfetti() override {}
 
+  int Shakes = 0;
   int Inits = 0;
   int Resets = 0;
   std::vector<std::pair<glm::vec3, GameObject*>> Aimed;

@@ -12,6 +12,7 @@
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/uikit/UIManager.hpp"
 #include "tests/game/ui/MovesDisplayFixture.hpp"
 #include "tests/game/flow/FlowStubs.hpp"
@@ -223,4 +224,19 @@ TEST_F(LevelTest, EnteringPlaySpawnsTheFieldAndShowsItAfterTheSpawnDelay) {
   EXPECT_FALSE(field->GridAppeared());
   frames.Run(10.f);
   EXPECT_TRUE(field->GridAppeared());
+}
+
+TEST_F(LevelTest, ReducedMotionKeepsTheCameraStillOnALoss) {
+  for (bool reduced : {false, true}) {
+    ComfortSettings::Apply({.ReducedMotion = reduced});
+    const int before = camera.Shakes;
+    Level& l = MakeLevel({Ice(1)}, 1);
+    ui->ChangeState(UIState::ActionPhase);
+    frames.Frame();
+    l.Lose();
+    EXPECT_EQ(camera.Shakes - before, reduced ? 0 : 1) << "reduced motion " << reduced;
+    frames.world.Destroy(&l.Owner());
+    frames.world.FlushDestroyed();
+  }
+  ComfortSettings::Apply({});
 }

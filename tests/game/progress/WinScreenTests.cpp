@@ -7,6 +7,8 @@
 #include "engine/platform/Resources.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Label.hpp"
+#include "engine/input/Input.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/WinScreenJuice.hpp"
 #include "game/ui/UICoins.hpp"
@@ -164,3 +166,32 @@ TEST_F(WinScreenTest, ACounterListedAgainRefreshesWithoutReplayingItsPop) {
   EXPECT_EQ(coins->ShownAmount(), 99);
   EXPECT_EQ(coins->Owner().GetComponent<ScaleAnimation>()->ActiveAnimation(), pop);
 }
+
+// A tap while the reward flies, with the comfort setting as given.
+class WinScreenSkipTest : public WinScreenTest, public ::testing::WithParamInterface<bool> {
+protected:
+  void TearDown() override {
+    ComfortSettings::Apply({});
+    Input::Reset();
+    WinScreenTest::TearDown();
+  }
+};
+
+TEST_P(WinScreenSkipTest, ATapEndsTheCountUpAndBringsTheButtonOnlyWithTapToSkip) {
+  const bool skip = GetParam();
+  ComfortSettings::Apply({.TapToSkip = skip});
+  Play(50);
+  manager->Win();
+  frames.Run(1.2f);  // the flight is on its way
+  ASSERT_TRUE(screen->CoinsToCounterSequence().IsActive());
+  ASSERT_LT(coins->ShownAmount(), 80);
+  Input::InjectPress(10.f, 10.f);
+  frames.Frame();  // the frame applies the press
+  EXPECT_EQ(coins->ShownAmount() == 80, skip) << "every coin counted at once";
+  EXPECT_EQ(AliveCoins() == 0, skip);
+  EXPECT_EQ(screen->CollectButton()->Owner().ActiveSelf(), skip) << "the button without its delay";
+  frames.Run(10.f);
+  EXPECT_EQ(coins->ShownAmount(), 80) << "either way the count ends at the saved balance";
+}
+
+INSTANTIATE_TEST_SUITE_P(TapToSkip, WinScreenSkipTest, ::testing::Bool());

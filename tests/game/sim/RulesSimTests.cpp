@@ -1,5 +1,5 @@
-// The rules beside the presented field: a snapshot of a field in play answers every query
-// as the field does, and the planning bot on the rules.
+// The rules beside the presented field: the rules' view of a field in play answers every
+// query as the field does, and the planning bot on the rules.
 #include <gtest/gtest.h>
 
 #include "engine/core/World.hpp"
@@ -29,28 +29,25 @@ LevelFile Shipped(const std::string& name) {
 
 }  // namespace
 
-// Levels with ice, locks, barrels, wooden coins and crystals: after every turn the snapshot
+// Levels with ice, locks, barrels, wooden coins and crystals: after every turn the view
 // sees the same clickable slots, the same gathers and the same counts as the field.
-TEST(RulesSimTest, ASnapshotOfTheFieldAnswersAsTheFieldDoes) {
+TEST(RulesSimTest, TheRulesViewOfTheFieldAnswersAsTheFieldDoes) {
   SimRunner::OpenLoop();
   for (const char* name : {"Level 3", "Level 8", "Level 12"}) {
     SCOPED_TRACE(name);
     SimRunner::ResetRun(3);
     const LevelFile file = Shipped(name);
-    const RulesLevel rules =
-        RulesLevel::FromLevel(file, SettingsFacade::Instance()->UniqueCoinsCollection().BarrelShardCoin());
     World world;
     LevelSession session(world, file, LevelSession::Interface::PlayHud);
     int turn = 0;
     for (; turn < 8 && SimRunner::WaitUntilReady(session); ++turn) {
       const PlayingField& field = session.Field();
-      const FieldState state = rules.Snapshot(field, session.GetLevel(), session.Tracker());
+      const FieldState state = field.RulesState();
       EXPECT_EQ(FieldQueries::GetClickableCoords(state), field.GetClickableCoords());
       for (int x = 0; x < field.Columns(); ++x)
         for (int y = 0; y < field.Rows(); ++y)
           ASSERT_EQ(FieldQueries::CoinsGatheredByTap(state, {x, y}), field.CoinsGatheredByTap({x, y})) << x << "," << y;
       EXPECT_EQ(state.ObstaclesPresent(), field.ObstaclesPresent());
-      EXPECT_EQ(state.MovesLeft, session.Tracker().MovesLeft());
       const auto choice = RulesBots::Greedy(state);
       ASSERT_TRUE(choice);
       EXPECT_EQ(std::make_pair(choice->x, choice->y), *SimRunner::GreedyChoice(session));

@@ -1,0 +1,66 @@
+#include "game/field/StackCountBadge.hpp"
+
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/TextMesh.hpp"
+#include "game/content/CoinData.hpp"
+#include "game/field/Coin.hpp"
+#include "game/field/FieldSlot.hpp"
+#include "game/field/PlayingField.hpp"
+
+namespace mf {
+
+namespace {
+// Above and to the right of the top coin, toward the camera.
+constexpr glm::vec3 Offset{0.30f, 0.16f, -0.22f};
+}  // namespace
+
+void StackCountBadge::SetParts(FieldSlot* slot, GameObject* badge, TextMesh* text) {
+  _slot = slot;
+  _badge = badge;
+  _text = text;
+  if (badge) badge->SetActive(false);
+}
+
+bool StackCountBadge::Visible() const {
+  const GameObject* badge = _badge.Get();
+  return badge && badge->ActiveSelf();
+}
+
+int StackCountBadge::TopRun(const PlayingField& field, const FieldSlot& slot) {
+  const CoinStack* stack = field.StackAt(slot.Coords());
+  if (!stack || stack->empty()) return 0;
+  const Coin* top = stack->back().Get();
+  if (!top || !top->Data() || top->Data()->Type() != CoinType::Mergeable) return 0;
+  int run = 0;
+  for (auto it = stack->rbegin(); it != stack->rend(); ++it) {
+    const Coin* coin = it->Get();
+    if (!coin || coin->Data() != top->Data()) break;
+    ++run;
+  }
+  return run;
+}
+
+void StackCountBadge::LateUpdate() {
+  GameObject* badge = _badge.Get();
+  FieldSlot* slot = _slot.Get();
+  if (!badge || !slot) return;
+  if (!_field) _field = Owner().GetComponentInParent<PlayingField>();
+  const PlayingField* field = _field.Get();
+  // While coins move the count would lag behind them: it shows only on a resting field.
+  const bool resting = field && field->GridAppeared() && !field->MoveActive() && !field->HasWon();
+  const int run = resting ? TopRun(*field, *slot) : 0;
+  const CoinStack* stack = field ? field->StackAt(slot->Coords()) : nullptr;
+  const Coin* top = stack && !stack->empty() ? stack->back().Get() : nullptr;
+  const bool show = run >= 2 && top && top->Visible();
+  badge->SetActive(show);
+  if (!show) return;
+  badge->GetTransform().SetPosition(top->GetTransform().Position() + Offset);
+  if (run != _shown) {
+    _shown = run;
+    if (TextMesh* text = _text.Get()) text->SetText("x" + std::to_string(run));
+  }
+}
+
+}  // namespace mf
