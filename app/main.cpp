@@ -31,6 +31,10 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
+#include "game/presentation/LoadingScreenDesign.hpp"
+#include "game/road/RoadMapDesign.hpp"
+#include "game/road/TrophyRoadDesign.hpp"
+#include "game/scenes/BootScene.hpp"
 #include "game/scenes/EngineSetup.hpp"
 #include "game/scenes/CoinGallery.hpp"
 #include "game/scenes/GameScene.hpp"
@@ -89,7 +93,6 @@ void ApplyComfortSettings(const GameOptions& game) {
 // Checks between the game's options and the engine's; "" when they are consistent.
 std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
   if (game.Wins > 0 && game.Autoplay.empty()) return "--wins counts the autoplay's wins; add --autoplay";
-  if (!game.Autoplay.empty() && !game.LevelFile.empty()) return "--autoplay plays the game's own levels; drop --level";
   for (const std::string& request : game.ShotOn)
     if (std::string problem = game.Shots.Add(request); !problem.empty()) return "--shot-on: " + problem;
   if (options.Headless && !game.Shots.Empty()) return "--shot-on needs a window; drop --headless";
@@ -106,7 +109,8 @@ int Play(const AppOptions& options, GameOptions& game) {
   else
     Random::SeedFromClock();
   SoundSetup::Seed(options.Seed);
-  PreferenceStore::SetInstance(PreferenceStore::Open(options.SaveDir));
+  // A level played on its own keeps its progress to itself: the player's save stays as it is.
+  PreferenceStore::SetInstance(levelFile.empty() ? PreferenceStore::Open(options.SaveDir) : PreferenceStore::InMemory());
   ApplyComfortSettings(game);
 
   // The game cannot run without its settings: report the bad file and stop.
@@ -120,16 +124,16 @@ int Play(const AppOptions& options, GameOptions& game) {
   EngineSetup::Install();
   // --level FILE: that level straight away; else the whole game.
   if (levelFile.empty())
-    GameScene::Build(world);
-  else {
-    LevelScene::Load(world, levelFile);
-    SoundSetup::Build(world, nullptr);
-  }
+    BootScene::Build(world);
+  else
+    GameScene::BuildForLevel(world, levelFile);
   GameScene::MeasureStartup(kProcessStart);
 
   ObjectRef<AutoplayBot> bot;
   if (auto strategy = AutoplayBot::ParseStrategy(game.Autoplay)) {
-    bot = &world.Create("Autoplay").AddComponent<AutoplayBot>();
+    GameObject& botObject = world.Create("Autoplay");
+    world.KeepAcrossScenes(botObject);  // it plays on in the game scene the boot scene loads
+    bot = &botObject.AddComponent<AutoplayBot>();
     bot->SetStrategy(*strategy);
     bot->SetWinsToQuit(static_cast<int32_t>(game.Wins));
     bot->SetHold([&game] { return game.Shots.Waiting(StateShots::CurrentScreen()); });
@@ -204,6 +208,9 @@ int main(int argc, char** argv) {
   LevelFile::RegisterContentCheck();
   LevelCatalogue::RegisterContentCheck();
   AudioContentCheck::Register();
+  LoadingScreenDesign::RegisterContentCheck();
+  RoadMapDesign::RegisterContentCheck();
+  TrophyRoadDesign::RegisterContentCheck();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return UsageError(line, problem);
 

@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -131,12 +132,16 @@ FieldScene& Scene() {
   return scene;
 }
 
+// The argument is the multisampling of the scene buffer (1: none), or 0 for the edge
+// smoothing pass instead.
 void FieldFrame(benchmark::State& state, bool finish) {
   FieldScene& scene = Scene();
   if (!scene.Open()) {
     state.SkipWithError("no display for a GL 3.3 core context");
     return;
   }
+  scene.renderer->SetMsaaSamples(std::max(1, static_cast<int>(state.range(0))));
+  scene.renderer->SetEdgeSmoothing(state.range(0) == 0);
   int frame = 0;
   for (int i = 0; i < 10; ++i) scene.Frame(frame++, true);  // uploads, variants, glyphs
   MeasuredFrames(scene, frame, state, finish);
@@ -153,5 +158,12 @@ void BM_FieldFrameSubmit(benchmark::State& state) { FieldFrame(state, false); }
 void BM_FieldFrameFinished(benchmark::State& state) { FieldFrame(state, true); }
 }  // namespace
 
-BENCHMARK(BM_FieldFrameSubmit)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_FieldFrameFinished)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldFrameSubmit)->Arg(1)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_FieldFrameFinished)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(2)
+    ->Arg(4)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true);

@@ -1,6 +1,9 @@
 #include "engine/render/RenderHooks.hpp"
 
+#include <epoxy/gl.h>
+
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/World.hpp"
@@ -14,6 +17,27 @@ namespace mf {
 namespace {
 std::unique_ptr<Renderer> g_renderer;
 std::vector<HookId> g_hooks;
+
+bool g_capturing = false;
+
+// A software rasteriser (Mesa llvmpipe, softpipe) finishes the whole frame before it can
+// read the scene back for the smoothing pass.
+bool SoftwareDriver() {
+  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer = name ? name : "";
+  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+         renderer.find("SwiftShader") != std::string::npos;
+}
+
+// The window's renderer smooths its edges with one pass instead of multisampling, which
+// costs a software driver about twice as much again. On a software driver the pass runs
+// only in runs that capture pictures, so that play keeps its frame budget.
+std::unique_ptr<Renderer> MakeRenderer() {
+  auto renderer = std::make_unique<Renderer>();
+  const bool capturing = g_capturing || !MainLoop::Options().ScreenshotPath.empty();
+  renderer->SetEdgeSmoothing(capturing || !SoftwareDriver());
+  return renderer;
+}
 }  // namespace
 
 void RenderHooks::Install() {
@@ -22,11 +46,11 @@ void RenderHooks::Install() {
     if (info.DrawableWidth > 0 && info.DrawableHeight > 0) Camera::SetScreenSize(info.DrawableWidth, info.DrawableHeight);
   }));
   g_hooks.push_back(MainLoop::AddHook(FrameStage::GlStartup, [](const FrameInfo&) {
-    if (!g_renderer) g_renderer = std::make_unique<Renderer>();
+    if (!g_renderer) g_renderer = MakeRenderer();
   }));
   g_hooks.push_back(MainLoop::AddHook(FrameStage::Render3D, [](const FrameInfo& info) {
     if (!World::HasCurrent()) return;
-    if (!g_renderer) g_renderer = std::make_unique<Renderer>();  // installed after GL start-up
+    if (!g_renderer) g_renderer = MakeRenderer();  // installed after GL start-up
     g_renderer->RenderFrame(World::Current(), info.DrawableWidth, info.DrawableHeight);
     FrameStats::AddDrawCalls(g_renderer->LastStats().DrawCalls);
   }));
@@ -42,5 +66,10 @@ void RenderHooks::Uninstall() {
 }
 
 Renderer* RenderHooks::Active() { return g_renderer.get(); }
+
+void RenderHooks::NoteCapturing() {
+  g_capturing = true;
+  if (g_renderer) g_renderer->SetEdgeSmoothing(true);
+}
 
 }  // namespace mf

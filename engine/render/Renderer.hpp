@@ -41,6 +41,11 @@ public:
   // draws straight into the target, which a software GL driver needs to keep frames cheap.
   void SetMsaaSamples(int samples) { _msaa = samples < 1 ? 1 : samples; }
   int MsaaSamples() const { return _msaa; }
+  // Edge smoothing without multisampling: the scene is drawn into a texture and copied to
+  // the target through a pass that blends across the edges it finds (the frame's one
+  // full-screen pass; what a software driver can afford). Ignored while multisampling.
+  void SetEdgeSmoothing(bool on) { _edgeSmoothing = on; }
+  bool EdgeSmoothing() const { return _edgeSmoothing; }
 
   // The last rendered frame, RGBA, top row first. False when nothing was rendered yet.
   bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height);
@@ -53,6 +58,7 @@ private:
   struct Frame;
   void EnsureTargets(int width, int height);
   void ReleaseTargets();
+  void SmoothEdgesIntoTarget(int width, int height);
 
   std::unique_ptr<GlDevice> _device;
   std::unique_ptr<Frame> _frame;
@@ -61,6 +67,12 @@ private:
   int _width = 0, _height = 0, _targetSamples = 0;
   unsigned _target = 0;
   unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
+  unsigned _sceneTexture = 0;  // the colour target when edges are smoothed
+  unsigned _smoothProgram = 0, _smoothVao = 0;
+  int _smoothTexelLocation = -1;
+  bool _edgeSmoothing = false;
+  bool _smoothing = false;  // smoothing this frame
+  bool _targetsSmooth = false;  // the targets were made for smoothing
   unsigned _depthFbo = 0, _depthTexture = 0;
   uint64_t _stamp = 0;
   uint64_t _variantsChecked = 0;  // global keywords version whose variants are all compiled

@@ -140,7 +140,7 @@ void AudioManager::Update() {
 
   if (!_sourcesStarted && (!_loadingComplete || _loadingComplete())) {
     _sourcesStarted = true;
-    Trace::Event("loading");
+    Trace::Event("ambient", {{"action", "start"}, {"sources", _sources.size()}});
     for (auto& ref : _sources)
       if (AudioSource* source = ref.Get()) source->Play();
   }

@@ -42,8 +42,14 @@ std::optional<AutoplayBot::Strategy> AutoplayBot::ParseStrategy(std::string_view
 
 void AutoplayBot::Start() {
   _lastProgress = Time::GameTime();
-  if (UIManager* ui = UIManager::Instance.Get())
-    _states = ui->EnterStateEvent.Subscribe([this](UIState state) { OnStateEntered(state); });
+  Listen();
+}
+
+void AutoplayBot::Listen() {
+  UIManager* ui = UIManager::Instance.Get();
+  if (!ui || ui == _listenedTo.Get()) return;
+  _listenedTo = ui;
+  _states = ui->EnterStateEvent.Subscribe([this](UIState state) { OnStateEntered(state); });
 }
 
 void AutoplayBot::OnStateEntered(UIState state) {
@@ -63,6 +69,7 @@ void AutoplayBot::OnStateEntered(UIState state) {
 
 void AutoplayBot::Update() {
   if (_failed) return;
+  Listen();  // started in the boot scene, it hears the game scene's UI once it exists
   const double now = Time::GameTime();
   const bool held = _hold && _hold();
   if (_quitting) {

@@ -8,9 +8,12 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
+#include "engine/core/ObjectRef.hpp"
 #include "game/uikit/UIState.hpp"
 
 namespace mf {
+
+class UIManager;
 
 class Button;
 
@@ -60,6 +63,7 @@ protected:
   void Update() override;
   // On destruction: stops listening.
   void OnDestroy() override { _states.Reset(); }
+  void Listen();
 
 private:
   void OnStateEntered(UIState state);
@@ -84,6 +88,7 @@ private:
   bool _quitting = false;
   bool _failed = false;
   Subscription _states;
+  ObjectRef<UIManager> _listenedTo;  // the UI whose states it hears; the game scene may come later
 };
 
 }  // namespace mf

@@ -8,6 +8,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/platform/Screenshot.hpp"
+#include "engine/render/RenderHooks.hpp"
 #include "engine/time/Clock.hpp"
 #include "game/ui/SettingsWindow.hpp"
 #include "game/uikit/UIManager.hpp"
@@ -63,6 +64,7 @@ bool StateShots::AllWritten() const {
 }
 
 void StateShots::Install() {
+  RenderHooks::NoteCapturing();  // the pictures show the frame as smoothed for a player
   if (!_writer)
     _writer = [](const std::string& path, std::string& error) {
       const FrameInfo& info = MainLoop::Info();

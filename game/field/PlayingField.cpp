@@ -106,11 +106,7 @@ int PlayingField::CoinsGatheredByTap(GridCoords coords) const {
 
 std::vector<FieldSlot*> PlayingField::GetSlotsWithBreakableCoins() const {
   std::vector<FieldSlot*> out;
-  for (auto& [c, stack] : _coordsToCoins) {
-    if (stack.empty()) continue;
-    Coin* top = stack.back().Get();
-    if (top && top->Data() && top->Data()->Type() == CoinType::Breakable) out.push_back(SlotAt(c));
-  }
+  for (GridCoords c : FieldQueries::SlotsWithBreakableCoins(RulesState())) out.push_back(SlotAt(c));
   return out;
 }
 

@@ -40,11 +40,12 @@ struct LevelGoal;
 // A stack of coins on one slot; the top coin is the last one.
 using CoinStack = std::vector<ObjectRef<Coin>>;
 
-// The heart of a level: a grid of slots, each holding a stack of coins. It spawns and shows
-// itself, turns a tap into a merge and an evolution, damages the obstacles around it,
-// refills, reshuffles and keeps idle life going. Every rule changes the field's data at the
-// moment it happens; animations only decide how long the next step of a turn waits, so the
-// headless simulator runs these very flows on a fast clock.
+// The heart of a level: a grid of slots, each holding a stack of coins. It is the rules'
+// presenter: the rules (game/rules) decide what a spawn, a tap, an evolution, the damage,
+// a refill pass and a reshuffle do on the field's view of itself (RulesState), each at the
+// moment the turn reaches it, and the field plays the result with its clips, tweens and
+// trails. Animations only decide how long the next step waits, so the headless simulator
+// runs these very flows on a fast clock.
 class PlayingField : public Component {
 public:
   // [SECTION] Design-time values

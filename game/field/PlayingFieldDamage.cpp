@@ -1,5 +1,5 @@
-// Obstacle damage around an evolution: locks, ice, breakable coins on top of the
-// neighbouring stacks and barrels (which throw shards), and the goal trails they send.
+// Obstacle damage around an evolution as the rules decide it: locks, ice, breakable coins
+// on top of the neighbouring stacks and barrels (which throw shards), and their goal trails.
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"

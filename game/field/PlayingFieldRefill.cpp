@@ -1,5 +1,5 @@
-// The cascade refill: stacks fall into emptied slots, empty slots are filled and drop in
-// from the top, escapable coins on the lowest reachable row leave the field.
+// The cascade refill as the rules decide it: stacks fall into emptied slots, empty slots are
+// filled and drop in from the top, escapable coins on the lowest reachable row leave.
 #include <algorithm>
 
 #include "engine/core/GameObject.hpp"

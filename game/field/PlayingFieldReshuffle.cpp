@@ -6,7 +6,6 @@
 #include "engine/platform/Log.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/tween/WaitFor.hpp"
-#include "game/common/IEnumerableExtensions.hpp"
 #include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/JuiceSettings.hpp"

@@ -1,13 +1,7 @@
-// Spawning: building the field's maps, filling slots from the spawn configurations, the
-// unique-coin rules and the weighted table, and keeping the obstacle counts.
-#include <algorithm>
-#include <numeric>
-
+// Spawning: the rules fill the field (spawn configurations, unique coins within their caps,
+// the weighted table) and keep the obstacle counts; the field makes the coin pieces.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
-#include "engine/platform/Random.hpp"
-#include "game/common/IEnumerableExtensions.hpp"
-#include "game/common/ListExtensions.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldGoals.hpp"

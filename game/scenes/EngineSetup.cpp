@@ -1,5 +1,7 @@
 #include "game/scenes/EngineSetup.hpp"
 
+#include <random>
+
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/platform/Haptics.hpp"
 #include "engine/platform/Localization.hpp"
@@ -17,7 +19,12 @@ void EngineSetup::Install() {
   static bool installed = false;
   if (installed) return;
   installed = true;
-  Tweens::SetRandomSource([] { return Random::Value(); });
+  // Shakes are presentation: they draw from a generator of their own, seeded from the game's
+  // seed at the first shake, so they never move the game's draws.
+  Tweens::SetRandomSource([] {
+    static std::mt19937 shakes(static_cast<uint32_t>(Random::CurrentSeed() ^ 0x5bd1e995u));
+    return std::uniform_real_distribution<float>(0.f, 1.f)(shakes);
+  });
   RenderHooks::Install();
   UIFrameHooks::Install();
   AudioSystem::Install();

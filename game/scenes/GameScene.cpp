@@ -1,5 +1,4 @@
 #include "game/scenes/GameScene.hpp"
-#include "game/scenes/SceneCamera.hpp"
 #include "game/services/Services.hpp"
 
 #include <memory>
@@ -23,6 +22,7 @@
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/CoinLook.hpp"
 #include "game/field/GroundLook.hpp"
+#include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/field/UIShufflingMessage.hpp"
 #include "game/flow/GameManager.hpp"
@@ -32,7 +32,17 @@
 #include "game/flow/MovesTracker.hpp"
 #include "game/flow/PaletteSetter.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "game/presentation/BendControllerRadial.hpp"
+#include "game/presentation/CameraController.hpp"
+#include "game/presentation/Player.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
+#include "game/presentation/SceneTransitionController.hpp"
+#include "game/road/RoadController.hpp"
+#include "game/road/RoadMap.hpp"
+#include "game/road/RoadMapDesign.hpp"
+#include "game/road/SplineFollowerController.hpp"
+#include "game/road/TrophyRoadDesign.hpp"
+#include "game/road/UITrophyRoad.hpp"
 #include "game/scenes/SoundSetup.hpp"
 #include "game/ui/ButtonScaler.hpp"
 #include "game/ui/SettingsWindow.hpp"
@@ -81,11 +91,6 @@ std::shared_ptr<Material> GroundMaterial() {
 
 }  // namespace
 
-void GameScene::PlaceAtRest(Camera& camera) {
-  camera.GetTransform().SetPosition(RestPosition);
-  camera.GetTransform().SetEulerAngles(RestAngles);
-}
-
 GameScene::Built GameScene::Build(World& world) {
   return Build(world, LevelCatalogue::Load(ContentDatabase::Instance()));
 }
@@ -94,11 +99,15 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   Built built;
   // Hooks a previous scene of this process left behind must not reach into this one.
 
-  // [SECTION] World: camera, light, ground
-  GameObject& cameraObject = world.Create("Main Camera");
-  Camera& camera = cameraObject.AddComponent<Camera>();
+  // [SECTION] World: camera rig, light, ground
+  CameraController& rig = CameraController::Create(world, RestPosition, RestAngles);
+  built.Rig = &rig;
+  rig.FramedField = [] {
+    const Level* level = Level::Current();
+    return CameraController::Framed{level ? level->Field() : nullptr, level ? level->OrthographicCameraSize() : 5.f};
+  };
+  Camera& camera = *rig.GetCamera();
   camera.ClearColor = SkyColor;
-  PlaceAtRest(camera);
   Camera::SetMain(&camera);
   built.MainCamera = &camera;
 
@@ -110,7 +119,33 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   ground.GetTransform().SetPosition({0.f, -GroundDepth, 0.f});
   ground.AddComponent<MeshRenderer>(GroundLook::Plane(GroundSize), GroundMaterial());
 
+  // The road map's world curves away like a small planet; levels are played flat.
+  GameObject& bendObject = world.Create("BendController");
+  bendObject.SetActive(false);
+  BendControllerRadial& bend = bendObject.AddComponent<BendControllerRadial>();
+  bend.SetBendOnAtStart(false);
+  bend.SetCurvature(500.f);
+  bend.SetFlatMargin(6.f);
+  bend.SetHorizonWaves(true, 0.35f);
+  bendObject.SetActive(true);
+
   GameObject& levels = world.Create("Levels");
+
+  // [SECTION] The road map, which moves the rig's root between levels
+  const RoadMapDesign roadDesign = RoadMapDesign::Load(ContentDatabase::Instance());
+  const RoadMap::Built road = RoadMap::Create(
+      world, roadDesign, &rig.Owner().Parent()->GetTransform(),
+      [] {
+        const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+        return progress ? progress->LevelIndex() : 0;
+      },
+      [] {
+        const GameManager* manager = GameManager::Instance.Get();
+        const LevelsContainer* catalogue = manager ? manager->LevelsContainer() : nullptr;
+        return catalogue ? static_cast<int32_t>(catalogue->Tutorials().size()) : 0;
+      });
+  built.Road = road.Road;
+  built.RoadFollower = road.Follower;
 
   // [SECTION] Progress and catalogue
   built.Palette = &world.Create("PaletteSetter").AddComponent<PaletteSetter>();
@@ -141,6 +176,11 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   menus.AddComponent<Canvas>().SetSortOrder(MenuSortOrder);
   built.Start = &StartScreen::Create(menus);
   built.Indicator = &UILevelIndicator::Create(menus);
+  built.TrophyRoad = &UITrophyRoad::Create(menus, TrophyRoadDesign::Load(ContentDatabase::Instance()));
+  built.TrophyRoad->LevelIndex = [] {
+    const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+    return progress ? progress->LevelIndex() : 0;
+  };
   built.NoLevelMessage = &UILevelUnavailable::Create(menus);
   Anchor(built.NoLevelMessage->Owner(), {0.5f, 0.f}, {0.f, 420.f});
   built.Coins = &UICoins::Create(menus);
@@ -167,7 +207,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   // Which element shows in which state, in show order. The goals stay on the lose screen.
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
-      {"Start", UIState::Start, {built.Start, built.Indicator, built.Coins, built.NoLevelMessage, &startGear}},
+      {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage, &startGear}},
       {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear}},
       {"Lose", UIState::Lose, {goals, built.LoseScreen}},
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
@@ -185,9 +225,26 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.Manager->SetLevelsContainer(built.Catalogue);
   built.Manager->SetCoinsAddByLevel(CoinsAddByLevel);
   built.Manager->SetLevelParent(&levels);
-  auto& rig = camera.Owner().AddComponent<SceneCamera>();
-  rig.SetRest(RestPosition, RestAngles);
   Services::Camera.Connect(rig, &rig);
+  Services::Road.Connect(*road.Road, road.Road);
+  Services::WorldBending.Connect(bend, &bend);
+  Player::Create(camera.Owner());
+  return built;
+}
+
+GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile) {
+  ContentDatabase& db = ContentDatabase::Instance();
+  LevelCatalogue catalogue = LevelCatalogue::Load(db);
+  catalogue.Tutorials.clear();
+  catalogue.Levels = {std::make_shared<const LevelFile>(LevelFile::Load(levelFile, db))};
+  catalogue.SkipLevelsForLoop = 0;
+  catalogue.TrophyRoadStartValue = 1;
+  Built built = Build(world, catalogue);
+  // After the game manager's first start (the start screen under the closed curtain): play.
+  ObjectRef<GameManager> manager = built.Manager;
+  built.Manager->Invoke("PlayTheLevel", 0.f, [manager] {
+    if (GameManager* m = manager.Get()) m->OnLevelStarted();
+  });
   return built;
 }
 

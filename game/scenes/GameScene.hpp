@@ -1,6 +1,7 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 
 #include "game/scenes/SoundSetup.hpp"
 #include "game/ui/PlayHud.hpp"
@@ -10,6 +11,9 @@ namespace mf {
 class SettingsWindow;
 
 class Camera;
+class CameraController;
+class RoadController;
+class SplineFollowerController;
 class GameManager;
 class GameObject;
 class LevelTransitionController;
@@ -21,6 +25,7 @@ class RestartButton;
 class StartScreen;
 class UICoins;
 class UILevelIndicator;
+class UITrophyRoad;
 class UILevelTitle;
 class UILevelUnavailable;
 class UILoseScreen;
@@ -48,9 +53,13 @@ public:
     LevelTransitionController* Curtain = nullptr;
     UIManager* UI = nullptr;
     Camera* MainCamera = nullptr;
+    CameraController* Rig = nullptr;
+    RoadController* Road = nullptr;
+    SplineFollowerController* RoadFollower = nullptr;
     PlayHud::Built Hud;
     StartScreen* Start = nullptr;
     UILevelIndicator* Indicator = nullptr;
+    UITrophyRoad* TrophyRoad = nullptr;
     UILevelUnavailable* NoLevelMessage = nullptr;
     UICoins* Coins = nullptr;
     UILevelTitle* Title = nullptr;
@@ -66,6 +75,12 @@ public:
   static Built Build(World& world);
   static Built Build(World& world, const LevelCatalogue& catalogue);
 
+  // One level file played through the game's own flow (mintfall --level FILE): the shipped
+  // catalogue's look with that level as its only one, started at once; it ends with the
+  // win or the lose screen, Retry plays it again and the start screen offers it anew.
+  // Throws ContentError for a bad file. Use it over a store of its own, not the player's.
+  static Built BuildForLevel(World& world, const std::filesystem::path& levelFile);
+
   // The field of the level being played would start a turn on a press now: it has
   // appeared, no turn runs, its controls are free and no goal trail is still in flight.
   static bool FieldAcceptsTaps();
@@ -75,9 +90,6 @@ public:
   // Sets the frame statistics' "startup_ms" to the time from `processStart` to the end of
   // the first frame in which the field accepts taps.
   static void MeasureStartup(std::chrono::steady_clock::time_point processStart);
-
-  // The camera's pose on the start screen, where no level is shown.
-  static void PlaceAtRest(Camera& camera);
 };
 
 }  // namespace mf

@@ -19,7 +19,7 @@
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
-#include "game/scenes/SceneCamera.hpp"
+#include "game/presentation/CameraController.hpp"
 #include "game/services/Services.hpp"
 #include "game/ui/UIMovesTracker.hpp"
 #include "game/uikit/UIManager.hpp"
@@ -54,10 +54,14 @@ public:
 LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interface ui) {
   Built built;
 
-  GameObject& cameraObject = world.Create("Main Camera");
-  cameraObject.GetTransform().SetPosition(file.APCameraLocation.Position);
-  cameraObject.GetTransform().SetEulerAngles(file.APCameraLocation.EulerAngles);
-  Camera& camera = cameraObject.AddComponent<Camera>();
+  // The rig stands still here: the camera rests on the level's action mark, framed to the
+  // screen every frame.
+  CameraController& rig = CameraController::Create(world, glm::vec3(0.f), glm::vec3(0.f));
+  rig.SetStill(true);
+  Transform& pivot = *rig.Pivot();
+  pivot.SetPosition(file.APCameraLocation.Position);
+  pivot.SetEulerAngles(file.APCameraLocation.EulerAngles);
+  Camera& camera = *rig.GetCamera();
   camera.Mode = Projection::Orthographic;
   camera.OrthographicSize = file.OrthographicCameraSize;
   camera.ClearColor = SkyColor;
@@ -95,7 +99,11 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
   host.NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = host.Result] { result->Lost = true; });
   host.Runs = level.LevelComponent;
   Level::Host.Connect(host, &host);
-  auto& rig = cameraObject.AddComponent<SceneCamera>();
+  ObjectRef<Level> levelRef = level.LevelComponent;
+  rig.FramedField = [levelRef] {
+    const Level* l = levelRef.Get();
+    return CameraController::Framed{l ? l->Field() : nullptr, l ? l->OrthographicCameraSize() : 5.f};
+  };
   Services::Camera.Connect(rig, &rig);
 
   // The game manager enters the action phase before the level starts; the level's Start

@@ -9,7 +9,8 @@
 #include "game/audio/AudioManager.hpp"
 #include "game/audio/MusicPlayer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
-#include "game/flow/StaticPrefs.hpp"
+#include "game/presentation/SceneTransitionController.hpp"
+#include "game/services/StaticPrefs.hpp"
 
 namespace mf {
 
@@ -27,12 +28,10 @@ SoundSetup::Built SoundSetup::Build(World& world, PlayerProgressManager* progres
     ObjectRef<PlayerProgressManager> ref = progress;
     built.Sound->ListenToSoundSetting([ref] { return !ref || ref->SoundEnabled(); }, &progress->SoundEnabledChanged);
   }
-  // The start-up loading screen raises the flag once it has faded out. Until that screen
-  // exists, the first frame of the game scene counts as loading complete.
-  built.Sound->SetLoadingComplete([] {
-    StaticPrefs::LoadingComplete = true;
-    return true;
-  });
+  // The start-up loading screen raises the flag once it has faded out; a game built without
+  // one (a level played on its own, tests) counts its first frame as loading complete.
+  const bool loadingScreen = SceneTransitionController::Instance.Get() != nullptr;
+  built.Sound->SetLoadingComplete([loadingScreen] { return !loadingScreen || StaticPrefs::LoadingComplete; });
 
   const MusicPlayerSettings music = MusicPlayerSettings::Load();
   built.Music = &world.Create("MusicPlayer").AddComponent<MusicPlayer>();

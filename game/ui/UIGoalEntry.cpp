@@ -68,11 +68,9 @@ void UIGoalEntry::UpdateState(const LevelGoal& goal, int completeAmount, int nee
   if (goal.Type == GoalType::Evolution && goal.EvolutionTarget) {
     const CoinData& target = *goal.EvolutionTarget;
     int increment = (settings ? settings->GameplaySettings() : GameplaySettings()).CoinIncrementEachLoop();
-    int loop = 0;
-    if (LoopCycle)
-      loop = LoopCycle();
-    else if (PlayerProgressManager* progress = PlayerProgressManager::Instance.Get())
-      loop = progress->LoopCycle();
+    // Completed loops of the level list raise every displayed denomination.
+    PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+    const int loop = progress ? progress->LoopCycle() : 0;
     if (denomination) {
       denomination->SetEnabled(true);
       denomination->SetText(std::to_string(DisplayedDenomination(target, loop, increment)));

@@ -19,10 +19,6 @@ struct LevelGoal;
 // for evolution goals, and a check mark that fades in with a bounce on completion.
 class UIGoalEntry : public Component {
 public:
-  // Completed loops of the level list, which raise every displayed denomination (the saved
-  // progress's LoopCycle); absent reads the progress manager's, else 0.
-  static inline std::function<int()> LoopCycle;
-
   // [SECTION] Design-time values
   void SetImage(Image* image);
   void SetCompleteCg(CanvasGroup* group);

@@ -26,10 +26,10 @@ void UIGoals::SetButton(Button* button) {
 }
 
 void UIGoals::Show() {
-  // Without a progress manager the flag reads as its default, on.
+  // The saved flag ReachedGoalsTutorial; without a progress manager it reads as its
+  // default, on.
   PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
-  const bool reached = ReachedGoalsTutorial ? ReachedGoalsTutorial() : !progress || progress->ReachedGoalsTutorial();
-  if (!reached) return;  // keeps the previous rows
+  if (progress && !progress->ReachedGoalsTutorial()) return;  // keeps the previous rows
   if (Level* level = Level::Current()) {
     SetUpRows(*level);
     _initialized = true;

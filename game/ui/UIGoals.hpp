@@ -22,10 +22,6 @@ struct LevelGoal;
 // progress update, and the target point of the goal trails that fly from the field.
 class UIGoals : public TweenAnimatedUIElement, public GoalsView {
 public:
-  // Whether the goals panel may be shown (the saved flag ReachedGoalsTutorial, on when
-  // never saved); absent reads the progress manager's, else on.
-  static inline std::function<bool()> ReachedGoalsTutorial;
-
   // [SECTION] Design-time values
   void SetButton(Button* button);
   // The rows; their number limits the goals a level can show.

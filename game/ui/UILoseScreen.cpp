@@ -124,6 +124,13 @@ UILoseScreen& UILoseScreen::Create(GameObject& parent) {
   auto& animator = root.AddComponent<Animator>();
   animator.SetController(UIWinScreen::DefaultScreenController());
 
+  // A card under the message and the missed goals, so they read over a busy field.
+  GameObject& card = element(root, "Card", {0.5f, 0.5f}, {0.f, 110.f}, {940.f, 600.f});
+  auto& cardImage = card.AddComponent<Image>();
+  cardImage.SetSprite(Sprite::RoundedRect(60.f));
+  cardImage.SetColor({0.14f, 0.05f, 0.1f, 0.8f});
+  cardImage.SetRaycastTarget(false);
+
   GameObject& message = element(root, "OutOfMoves", {0.5f, 0.5f}, {0.f, 250.f}, {900.f, 200.f});
   LocalizeTextComponent& messageText = text(message, "Out Of Moves", 96.f);
 

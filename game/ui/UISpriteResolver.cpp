@@ -11,7 +11,7 @@ namespace mf {
 Sprite UISpriteResolver::Resolve(const SpriteData* data) {
   if (!data) return Sprite::Rect();
   if (data->IsProcedural()) {
-    return Procedural ? Procedural(data->Procedural()) : ProceduralSprites::Get(data->Procedural());
+    return ProceduralSprites::Get(data->Procedural());
   }
   // Each file is decoded once; goal rows are rebuilt on every show.
   static std::map<std::string, Sprite> loaded;

@@ -66,7 +66,7 @@ TEST_F(AppTest, HeadlessRunIsQuietAndReportsStats) {
   // Parts of the game that are not connected say so, each once.
   const std::vector<std::string> notes = r.Notes();
   EXPECT_EQ(std::set<std::string>(notes.begin(), notes.end()).size(), notes.size()) << r.Err;
-  EXPECT_NE(r.Err.find("info: road: "), std::string::npos) << r.Err;
+  EXPECT_EQ(r.Err.find("road: "), std::string::npos) << "the road map is connected: " << r.Err;
   EXPECT_TRUE(fs::exists(_dir + "/prefs.sqlite3"));
   ASSERT_EQ(r.Out.find('\n'), r.Out.size() - 1) << "one line: " << r.Out;
   EXPECT_EQ(r.Out.rfind(R"({"frames": 600, "cpu_ms": {"median": )", 0), 0u) << r.Out;

@@ -152,7 +152,6 @@ TEST_F(GameFlowTest, GameOptionUsageErrors) {
       {{"--headless", "--wins", "3"}, "--autoplay"},
       {{"--headless", "--autoplay", "clever"}, "'clever'"},
       {{"--headless", "--autoplay", "greedy", "--wins", "0"}, "--wins"},
-      {{"--headless", "--autoplay", "greedy", "--level", "assets/levels/Level 1.json"}, "--level"},
       {{"--shot-on", "Start"}, "STATE=FILE"},
       {{"--shot-on", "Loading=/tmp/x.png"}, "'Loading=/tmp/x.png'"},
       {{"--shot-on", "Lose=/tmp/a.png", "--shot-on", "Lose=/tmp/b.png"}, "twice"},

@@ -254,3 +254,27 @@ TEST_F(RenderWindowTest, DepthTextureCameraAndMultipleCameras) {
   EXPECT_EQ(renderer->LastStats().Cameras, 2);
   EXPECT_TRUE(Reddish(At({0, 0.9f, 0}))) << "the second camera draws over the first without clearing it";
 }
+
+TEST_F(RenderWindowTest, EdgeSmoothingBlendsSilhouettesBeforeTheFrameIsRead) {
+  // A white box turned on the sky: its slanted edges are stairs, unless smoothed.
+  camera->ClearColor = {0.f, 0.f, 0.f, 1.f};
+  auto& box = Object(Primitives::Box({3.f, 0.2f, 3.f}), Colored({1, 1, 1, 1}, "Unlit"), {0, 0, 0});
+  box.GetTransform().SetEulerAngles({0.f, 33.f, 0.f});
+  auto inBetween = [&] {
+    int n = 0;
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        const Pixel p = At(x, y);
+        n += p.R > 40 && p.R < 215;
+      }
+    return n;
+  };
+  Render();
+  const int hard = inBetween();
+  renderer->SetEdgeSmoothing(true);
+  Render();
+  const int smooth = inBetween();
+  EXPECT_GT(smooth, hard + 100) << "edge pixels take shades between the box and the sky";
+  EXPECT_TRUE(White(At({0.f, 0.1f, 0.f}))) << "inside the box nothing changes";
+  renderer->SetEdgeSmoothing(false);
+}

@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/spline/Spline.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Label.hpp"
@@ -16,6 +17,9 @@
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/LevelsContainer.hpp"
+#include "game/flow/MovesTracker.hpp"
+#include "game/road/RoadController.hpp"
+#include "game/road/SplineNodeRenderer.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UICoins.hpp"
@@ -82,6 +86,10 @@ TEST_F(GameSceneTest, EachStateShowsItsScreens) {
   EXPECT_TRUE(Visible(scene.Start));
   EXPECT_TRUE(scene.Start->PlayButton()->Owner().ActiveSelf());
   EXPECT_EQ(TextOf(scene.Indicator), "Level 4") << "the indicator counts the tutorials";
+  // The road's node of the level to play (the one the marker steps to) shows the same number.
+  const Spline* road = scene.Road->Owner().GetComponentInChildren<Spline>();
+  ASSERT_TRUE(road);
+  EXPECT_EQ(road->NodeAt(5)->GetComponent<SplineNodeRenderer>()->Label(), "4");
   EXPECT_TRUE(Visible(scene.Coins));
   EXPECT_EQ(scene.Coins->ShownAmount(), 7);
   EXPECT_FALSE(Visible(scene.NoLevelMessage));
@@ -93,7 +101,8 @@ TEST_F(GameSceneTest, EachStateShowsItsScreens) {
   for (const UIElement* element :
        std::vector<const UIElement*>{scene.Hud.Goals, scene.Hud.Moves, scene.Restart, scene.Title})
     EXPECT_TRUE(Visible(element)) << element->Owner().Name();
-  EXPECT_EQ(TextOf(scene.Title), "Level 1");
+  EXPECT_EQ(TextOf(scene.Title), TextOf(scene.Indicator)) << "title and indicator agree on the number";
+  EXPECT_EQ(TextOf(scene.Title), "Level 4");
   EXPECT_FALSE(Visible(scene.Start));
   EXPECT_FALSE(Visible(scene.Coins));
   EXPECT_TRUE(scene.MainCamera->IsOrthographic());
@@ -203,4 +212,26 @@ TEST_F(GameSceneTest, DamagedSavedIndicesPlayAsTheCatalogueRules) {
     EXPECT_EQ(LevelName(), c.Plays) << c.Saved;
     EXPECT_FALSE(bot.Failed());
   }
+}
+
+// mintfall --level FILE: one level through the game's own screens; the random bot loses it,
+// the lose screen shows and Retry plays the same level again from a full budget.
+TEST_F(GameSceneTest, ALevelPlayedOnItsOwnEndsOnTheLoseScreenAndRetryReplaysIt) {
+  scene = GameScene::BuildForLevel(*world, "assets/levels/Level 4.json");
+  AutoplayBot& bot = Bot();
+  bot.SetStrategy(AutoplayBot::Strategy::Random);
+  bool held = true;
+  bot.SetHold([&] { return held && State() == UIState::Lose; });
+  ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 10.0)) << "play starts at once";
+  EXPECT_EQ(LevelName(), "Level 4");
+  const int32_t budget = MovesTracker::Instance->MovesLeft();
+  ASSERT_TRUE(RunUntil([&] { return State() == UIState::Lose; }, 900.0));
+  EXPECT_TRUE(Visible(scene.LoseScreen));
+  EXPECT_EQ(MovesTracker::Instance->MovesLeft(), 0);
+  RunUntil([] { return false; }, 1.0);
+  held = false;  // the bot presses Retry
+  ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 20.0));
+  EXPECT_EQ(LevelName(), "Level 4");
+  EXPECT_EQ(MovesTracker::Instance->MovesLeft(), budget);
+  EXPECT_EQ(store->GetInt("Level"), 0) << "a loss keeps the index";
 }

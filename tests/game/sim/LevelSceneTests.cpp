@@ -35,7 +35,7 @@ TEST(LevelSceneTest, PlaysTheLevelUnderItsActionCameraAndRecordsTheLoss) {
   EXPECT_LT(glm::distance(camera.Position(), mark.Position()), 1e-4f);
   EXPECT_LT(glm::distance(camera.Forward(), mark.Forward()), 1e-4f);
   EXPECT_TRUE(built.MainCamera->IsOrthographic());
-  EXPECT_FLOAT_EQ(built.MainCamera->OrthographicSize, file.OrthographicCameraSize);
+  EXPECT_GE(built.MainCamera->OrthographicSize, file.OrthographicCameraSize) << "widened to fit, never narrowed";
   EXPECT_EQ(built.Hud.Manager->CurrentState(), UIState::ActionPhase);
   EXPECT_TRUE(built.Hud.Goals->IsShown());
   EXPECT_TRUE(built.Hud.Moves->IsShown());

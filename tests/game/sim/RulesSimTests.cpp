@@ -11,7 +11,10 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "engine/platform/Random.hpp"
+#include "game/field/GameRandom.hpp"
 #include "game/rules/FieldQueries.hpp"
+#include "game/rules/FieldSpawning.hpp"
 #include "game/sim/LevelSession.hpp"
 #include "game/sim/LookaheadBot.hpp"
 #include "game/sim/RulesBots.hpp"
@@ -54,6 +57,26 @@ TEST(RulesSimTest, TheRulesViewOfTheFieldAnswersAsTheFieldDoes) {
       SimRunner::Tap(session, choice->x, choice->y);
     }
     EXPECT_EQ(turn, 8);
+  }
+}
+
+// The presented field spawns through the rules with the game's generator: the same seed
+// gives the same stacks in the same order on the rules alone.
+TEST(RulesSimTest, ThePresentedSpawnIsTheRulesSpawn) {
+  SimRunner::OpenLoop();
+  for (const char* name : {"Level 4", "Level 11"}) {
+    SCOPED_TRACE(name);
+    SimRunner::ResetRun(21);
+    World world;
+    LevelSession session(world, Shipped(name), LevelSession::Interface::PlayHud);
+    ASSERT_TRUE(SimRunner::WaitUntilReady(session));
+    const FieldState presented = session.Field().RulesState();
+    Random::Seed(21);
+    GameRandom random;
+    const FieldState rules = FieldSpawning::Spawn(presented.Setup, random);
+    EXPECT_EQ(rules.StackOrder, presented.StackOrder);
+    EXPECT_EQ(rules.Stacks, presented.Stacks);
+    EXPECT_EQ(rules.ObstaclesPresent(), presented.ObstaclesPresent());
   }
 }
 

@@ -11,7 +11,10 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/content/SpriteData.hpp"
 #include "game/content/TemplatesCollection.hpp"
+#include "engine/platform/PreferenceStore.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/LevelsContainer.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
 #include "game/services/Services.hpp"
 #include "game/ui/GoalTrailVfx.hpp"
 #include "game/ui/ProceduralSprites.hpp"
@@ -66,9 +69,17 @@ protected:
     }
     panel->SetUIGoalEntries(rows);
   }
-  void TearDown() override {
-    UIGoals::ReachedGoalsTutorial = {};
-    UIGoalEntry::LoopCycle = {};
+  // The saved progress the panel reads: a catalogue of one regular level, so the level
+  // index is the number of completed loops.
+  PlayerProgressManager& Progress() {
+    if (!progress) {
+      auto& catalogue = frames.world.Create("catalogue").AddComponent<LevelsContainer>();
+      catalogue.SetLevels({std::make_shared<const LevelTemplate>(LevelTemplate{"Only"})});
+      progress = &frames.world.Create("progress").AddComponent<PlayerProgressManager>();
+      progress->SetStore(store.get());
+      progress->SetLevelsContainer(&catalogue);
+    }
+    return *progress;
   }
 
   Level& MakeLevel(std::vector<LevelGoal> goals) {
@@ -82,8 +93,10 @@ protected:
   }
   UIGoalEntry& Row(const LevelGoal& goal) { return *panel->EntryOf(goal); }
 
+  std::unique_ptr<PreferenceStore> store = PreferenceStore::InMemory();  // outlives the world
   test::Frames frames;
   test::LevelHostStub host;
+  PlayerProgressManager* progress = nullptr;
   UIGoals* panel = nullptr;
   Level* level = nullptr;
 };
@@ -110,7 +123,7 @@ TEST_F(UIGoalsTest, ShowSetsUpOneRowPerGoalAndReplacesThePreviousLevel) {
 
 TEST_F(UIGoalsTest, TheGoalsFlagOffKeepsThePanelAsItWas) {
   Level& l = MakeLevel({Ice(3)});
-  UIGoals::ReachedGoalsTutorial = [] { return false; };
+  Progress().SetReachedGoalsTutorial(false);
   panel->Owner().SetActive(false);
   panel->Show();
   EXPECT_FALSE(panel->IsShown());
@@ -154,7 +167,7 @@ TEST_F(UIGoalsTest, EvolutionRowsShowTheDisplayedDenominationOfTheirLoop) {
   const CoinData& coin = TestCoin(db);
   Level& l = MakeLevel({Evolution(&coin, 3)});
   for (int loop : {0, 2}) {
-    UIGoalEntry::LoopCycle = [loop] { return loop; };
+    Progress().SetLevelIndex(loop);
     panel->Show();
     UIGoalEntry& row = Row(l.Goals()[0]);
     EXPECT_TRUE(row.DenominationText()->Enabled());
