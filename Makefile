@@ -6,7 +6,7 @@ XVFB := xvfb-run -a -s "-screen 0 1080x1920x24"
 PREFIX ?= /usr/local
 DEB_BUILD := build/deb
 
-.PHONY: play test build configure deps clean bench install deb icons screenshots
+.PHONY: play test build configure deps clean bench install deb icons screenshots fuzz soak
 
 # Builds only the game, not the tests and benchmarks.
 play: configure
@@ -54,6 +54,22 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; $$b; done
 	@echo "== bench/startup.sh"; $(XVFB) bash bench/startup.sh $(BUILD)/mintfall
 	@echo "== bench/compare.py"; $(XVFB) python3 bench/compare.py $(BUILD) $(if $(SIM_BASELINE),--sim-baseline "$(SIM_BASELINE)")
+
+# Every fuzz harness for FUZZ_SECONDS each (clang preset: libFuzzer with ASan and UBSan).
+FUZZ_SECONDS ?= 60
+FUZZ_PARALLEL ?= 1
+fuzz: deps
+	@[ -f build/clang/build.ninja ] || cmake --preset clang
+	cmake --build --preset clang -j $(JOBS) --target fuzz_level fuzz_content fuzz_scenario fuzz_localization fuzz_prefs
+	bash tests/fuzz/run.sh build/clang $(FUZZ_SECONDS) $(FUZZ_PARALLEL)
+
+# 10,000 bot turns under ASan and UBSan, the field's invariants checked after every turn.
+SOAK_TURNS ?= 10000
+soak: deps
+	@[ -f build/clang/build.ninja ] || cmake --preset clang
+	cmake --build --preset clang -j $(JOBS) --target mintfall-soak
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp SDL_AUDIODRIVER=dummy \
+	  build/clang/tools/soak/mintfall-soak --turns $(SOAK_TURNS)
 
 clean:
 	rm -rf build

@@ -27,6 +27,7 @@
 #include "game/autoplay/StateShots.hpp"
 #include "game/common/ComfortSettings.hpp"
 #include "game/content/ContentCheck.hpp"
+#include "game/content/MediaContentCheck.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/LevelFile.hpp"
 #include "game/flow/LevelCatalogue.hpp"
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
   LoadingScreenDesign::RegisterContentCheck();
   RoadMapDesign::RegisterContentCheck();
   TrophyRoadDesign::RegisterContentCheck();
+  MediaContentCheck::Register();
   if (options.CheckContent) return CheckContent(*options.CheckContent, std::cout, std::cerr);
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return UsageError(line, problem);
 

@@ -6,7 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/platform/ContentError.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Resources.hpp"
 
 namespace mf {
 
@@ -147,8 +149,10 @@ std::string Token(const std::string& key) {
 }
 
 float ReadDb(const nlohmann::json& value, const std::string& pointer) {
-  if (!value.is_number()) throw LayoutError{pointer, "a volume in decibels (a number)"};
-  return value.get<float>();
+  // Checked as a double first: a value beyond float range would not convert.
+  if (!value.is_number() || !(std::fabs(value.get<double>()) <= 1000.0))
+    throw LayoutError{pointer, "a volume in decibels (a number from -1000 to 1000)"};
+  return static_cast<float>(value.get<double>());
 }
 
 std::string ReadName(const nlohmann::json& value, const std::string& pointer) {
@@ -220,18 +224,24 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const nlohmann::json& layout, c
   }
 }
 
+void AudioMixer::CheckFile(const std::string& path, const std::string& name) {
+  std::string error;
+  if (FromJson(Resources::Parse(Resources::ReadText(path, name), name), name, error)) return;
+  // error is "name: /pointer: expected"
+  std::string rest = error.substr(std::min(error.size(), name.size() + 2));
+  const size_t colon = rest.find(": ");
+  std::string pointer = colon == std::string::npos ? "" : rest.substr(0, colon);
+  if (pointer == "/") pointer.clear();
+  throw ContentError(name, pointer, colon == std::string::npos ? rest : rest.substr(colon + 2));
+}
+
 std::shared_ptr<AudioMixer> AudioMixer::Load(const std::string& path) {
   std::string error;
   std::shared_ptr<AudioMixer> mixer;
-  std::ifstream in(path);
-  if (!in) {
-    error = path + ": cannot open the mixer layout";
-  } else {
-    try {
-      mixer = FromJson(nlohmann::json::parse(in), path, error);
-    } catch (const nlohmann::json::parse_error& e) {
-      error = path + ": /: valid JSON (parse error at byte " + std::to_string(e.byte) + ")";
-    }
+  try {
+    mixer = FromJson(Resources::Parse(Resources::ReadText(path, path), path), path, error);
+  } catch (const ContentError& e) {
+    error = e.what();
   }
   if (mixer) return mixer;
   Log::Warning("{}; using a plain mixer with only Master", error);

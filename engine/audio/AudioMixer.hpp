@@ -37,6 +37,9 @@ public:
   // Reads the layout file; a missing or bad file prints one warning line and gives a mixer
   // with only "Master" and an exposed "masterVolume" on it, so the game still plays.
   static std::shared_ptr<AudioMixer> Load(const std::string& path);
+  // Content check of a layout file: throws a ContentError (naming the file as `name`) where
+  // Load would warn and fall back.
+  static void CheckFile(const std::string& path, const std::string& name);
 
   AudioMixer(Key, std::string name);
   ~AudioMixer();

@@ -22,6 +22,10 @@ World::World() : _previous(g_current) {
 }
 
 World::~World() {
+  // The last world ends the program's routines: a turn suspended in a wait would otherwise
+  // keep its frame (and what it holds) forever. Ended first, while the objects their locals
+  // point at still exist; a routine owned by a component is freed with it below.
+  if (!_previous) Scheduler::Get().Clear();
   Clear();
   if (g_current == this) g_current = _previous;
 }

@@ -141,6 +141,11 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) con
       case Arity::Required:
         if (!value) {
           if (i + 1 >= args.size()) return {false, fmt::format("{} needs a value ({})", option->Name, option->Value)};
+          // "--save-dir --headless" forgot the folder; taking the option as the value would
+          // make a folder named "--headless". The "=" form still passes such a value on purpose.
+          if (std::string_view(args[i + 1]).starts_with("--"))
+            return {false, fmt::format("{} needs a value ({}), not the option {} (write {}={} to mean that value)",
+                                       option->Name, option->Value, Quote(args[i + 1]), option->Name, args[i + 1])};
           value = args[++i];
         }
         break;

@@ -10,8 +10,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/CommandLine.hpp"
+#include "engine/platform/ContentError.hpp"
 #include "engine/platform/LocalizationFormat.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/Resources.hpp"
 
 namespace mf {
 
@@ -21,20 +23,6 @@ std::string PointerToken(const std::string& key) {
   std::string out = "/";
   for (char c : key) out += c == '~' ? "~0" : c == '/' ? "~1" : std::string(1, c);
   return out;
-}
-
-// "line 3, column 7" of a byte offset, for parse errors.
-std::string Position(const std::string& text, size_t byte) {
-  size_t line = 1, column = 1;
-  for (size_t i = 0; i + 1 < byte && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + ", column " + std::to_string(column);
 }
 
 }  // namespace
@@ -99,18 +87,11 @@ Localization::Table Localization::ReadFile(const std::string& language) const {
   const std::string path = _folder + "/" + language + ".json";
   const bool fallback = language == FallbackLanguage;
   const char* consequence = fallback ? "texts show their term names" : "texts fall back to English";
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    Log::Warning("{}: cannot open the texts ({}); {}", path, std::strerror(errno), consequence);
-    return {};
-  }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   nlohmann::json doc;
   try {
-    doc = nlohmann::json::parse(text);
-  } catch (const nlohmann::json::parse_error& e) {
-    Log::Warning("{}: /: an object of term -> text (not valid JSON at {}); {}", path, Position(text, e.byte),
-                 consequence);
+    doc = Resources::Parse(Resources::ReadText(path, path), path);
+  } catch (const ContentError& e) {
+    Log::Warning("{}; {}", e.what(), consequence);
     return {};
   }
   if (!doc.is_object()) {
@@ -129,6 +110,13 @@ Localization::Table Localization::ReadFile(const std::string& language) const {
     Log::Warning("{}: {}: a text (a string); that term {}", path, PointerToken(firstBad),
                  fallback ? "shows its name" : "falls back to English");
   return table;
+}
+
+void Localization::CheckFile(const std::string& path, const std::string& name) {
+  const nlohmann::json doc = Resources::Parse(Resources::ReadText(path, name), name);
+  if (!doc.is_object()) throw ContentError(name, "", "an object of term -> text");
+  for (auto& [term, value] : doc.items())
+    if (!value.is_string()) throw ContentError(name, PointerToken(term), "a text (a string)");
 }
 
 const Localization::Table& Localization::TableFor(const std::string& language) {

@@ -48,6 +48,10 @@ public:
   // Translate, then fill the placeholders with `values` (LocalizationFormat).
   std::string Format(std::string_view term, std::span<const float> values);
 
+  // Content check of one table file: throws a ContentError (naming the file as `name`) for
+  // anything that would make the game warn or fall back at run time.
+  static void CheckFile(const std::string& path, const std::string& name);
+
   // A language's table as read (empty when its file is missing or bad).
   const Table& Terms(const std::string& language) { return TableFor(language); }
 

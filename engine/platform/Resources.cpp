@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -177,15 +179,28 @@ nlohmann::json Resources::Load(const fs::path& root, std::string_view resourcePa
                        outside ? "a file inside the content root (this one links outside it)"
                                : fmt::format("an existing file (not found under {})", root.string()));
   }
+  return Parse(ReadText(file, name), name);
+}
+
+std::string Resources::ReadText(const fs::path& file, const std::string& name, size_t maxBytes) {
   std::error_code ec;
-  auto size = fs::file_size(file, ec);
-  if (ec) throw ContentError(name, "", "a readable file (" + ec.message() + ")");
-  if (size > MaxFileBytes)
-    throw ContentError(name, "", fmt::format("a file of at most {} bytes (it has {})", MaxFileBytes, size));
+  if (fs::is_directory(file, ec)) throw ContentError(name, "", "a readable file (this is a folder)");
   std::ifstream in(file, std::ios::binary);
-  std::string text(static_cast<size_t>(size), '\0');
-  if (!in || !in.read(text.data(), static_cast<std::streamsize>(size))) throw ContentError(name, "", "a readable file");
-  return Parse(text, name);
+  if (!in) throw ContentError(name, "", fmt::format("a readable file ({})", std::strerror(errno)));
+  std::string text;
+  char chunk[1 << 16];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+    if (text.size() > maxBytes)
+      throw ContentError(name, "", fmt::format("a file of at most {} bytes (it has more)", maxBytes));
+  }
+  if (in.bad()) throw ContentError(name, "", "a readable file (reading failed)");
+  return text;
+}
+
+nlohmann::json Resources::LoadFile(const fs::path& file, const std::string& name) {
+  return Parse(ReadText(file, name), name);
 }
 
 nlohmann::json Resources::Parse(std::string_view text, const std::string& file) {

@@ -28,9 +28,16 @@ public:
   static nlohmann::json Load(std::string_view resourcePath);
   static nlohmann::json Load(const std::filesystem::path& root, std::string_view resourcePath);
 
-  // Parses text as a content file: size and depth caps, duplicate keys refused.
-  // `file` only names the file in errors.
+  // Parses text as a content file: size and depth caps, duplicate keys refused, and every
+  // fault of the JSON library (syntax, a number too large for a double) as a ContentError.
+  // `file` only names the file in errors. Every JSON file the game reads comes through here.
   static nlohmann::json Parse(std::string_view text, const std::string& file);
+  // Reads a file of at most MaxFileBytes, stopping at the cap even on a stream without a
+  // size (a pipe, /dev/zero); `name` names it in errors.
+  static std::string ReadText(const std::filesystem::path& file, const std::string& name,
+                              size_t maxBytes = MaxFileBytes);
+  // ReadText, then Parse: any JSON file outside the content root (a level or scenario file).
+  static nlohmann::json LoadFile(const std::filesystem::path& file, const std::string& name);
 
   // Non-empty, relative, '/'-separated, no empty, "." or ".." segments, no backslash,
   // colon or control characters.

@@ -58,6 +58,10 @@ void ContentCheck::Run(const std::string& dir) {
   if (!std::filesystem::is_directory(root, ec))
     throw ContentError(root.string(), "", "a content folder (no such directory)");
   ContentDatabase db(root);
+  RunOn(db);
+}
+
+void ContentCheck::RunOn(ContentDatabase& db) {
   CheckOwnContent(db);
   for (auto& [name, check] : Registry()) check(db);
 }

@@ -26,6 +26,8 @@ public:
   // Loads every file under `dir` (empty: the process-wide content root) into a fresh
   // database and runs every check. Throws ContentError on the first fault.
   static void Run(const std::string& dir);
+  // The same checks over a database the caller prepared (say with one document replaced).
+  static void RunOn(ContentDatabase& db);
 };
 
 // Prints "ok" to `out` and returns 0, or prints the first fault as

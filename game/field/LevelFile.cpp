@@ -1,8 +1,7 @@
 #include "game/field/LevelFile.hpp"
 
-#include <fstream>
+#include <cmath>
 #include <glm/trigonometric.hpp>
-#include <sstream>
 
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/JsonReader.hpp"
@@ -169,12 +168,14 @@ void ReadField(const JsonReader& r, FieldDesign& field, ContentDatabase& db) {
     ReadGrid(r.Child("Grid"), field);
     if (auto details = r.Find("CellDetails")) {
       for (const JsonReader& detail : details->Elements()) {
+        // Range first, then the conversion: a number far outside int cannot be converted.
         const glm::vec2 at = detail.Required<glm::vec2>("At");
+        if (!(at.x >= 0.f && at.y >= 0.f && at.x < static_cast<float>(field.Columns) &&
+              at.y < static_cast<float>(field.Rows)) ||
+            at.x != std::floor(at.x) || at.y != std::floor(at.y))
+          detail.Fail("At", "the coordinates [x, y] of a cell of the grid");
         const int x = static_cast<int>(at.x);
         const int y = static_cast<int>(at.y);
-        if (at.x != static_cast<float>(x) || at.y != static_cast<float>(y) || x < 0 || y < 0 || x >= field.Columns ||
-            y >= field.Rows)
-          detail.Fail("At", "the coordinates [x, y] of a cell of the grid");
         ReadCellFields(detail, field.At(x, y), db);
         detail.RejectUnknownFields();
       }
@@ -232,11 +233,7 @@ LevelFile LevelFile::Read(const JsonReader& r, ContentDatabase& db) {
 
 LevelFile LevelFile::Load(const std::filesystem::path& path, ContentDatabase& db) {
   const std::string file = path.string();
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(file, "", "a readable level file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  const nlohmann::json json = Resources::Parse(text.str(), file);
+  const nlohmann::json json = Resources::LoadFile(path, file);
   LevelFile level = db.Transaction([&] { return Read(JsonReader(json, file), db); });
   if (level.Name.empty()) level.Name = path.stem().string();
   return level;

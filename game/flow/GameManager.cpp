@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/platform/PreferenceStore.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "game/field/Coin.hpp"
 #include "game/flow/Level.hpp"
@@ -125,7 +126,9 @@ void GameManager::FinishLevel(bool success, bool withoutTransition) {
   if (success) {
     // Saved before any screen shows: quitting on the win screen keeps both. A damaged
     // negative index was played as level 0, so winning it leads to level 1.
+    // One transaction: a kill between the writes must not keep the level and lose its reward.
     PlayerProgressManager& progress = Progress();
+    PreferenceStore::Batch win(progress.Store());
     progress.SetLevelIndex(Saturated(std::max<int64_t>(0, progress.LevelIndex()) + 1));
     progress.SetCoins(Saturated(int64_t{progress.Coins()} + _coinsAddByLvl));
     next = UIState::Finish;

@@ -209,7 +209,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
     if (GoalsView* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
     if (progress == needed) {
       if (Calls.PlaySound) Calls.PlaySound(juice ? juice->InteractionSounds().MissionCompleteSound() : nullptr);
-      std::erase_if(_goalsToCompleteAmount, [&](auto& entry) { return entry.first == goal; });
+      std::erase_if(_goalsToCompleteAmount, [done = goal](auto& entry) { return entry.first == done; });
     }
   }
   if (_goalsToCompleteAmount.empty()) Win();

@@ -51,11 +51,7 @@ constexpr double AfterEnd = 5.0;
 constexpr int MaxTurnsPerGame = 400;
 
 nlohmann::json ReadFile(const std::filesystem::path& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw ContentError(name, "", "a readable file");
-  std::ostringstream text;
-  text << in.rdbuf();
-  return Resources::Parse(text.str(), name);
+  return Resources::LoadFile(path, name);
 }
 
 // The shipped settings every field flow reads; false (and the one line on `err`) when they

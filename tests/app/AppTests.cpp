@@ -34,6 +34,8 @@ TEST_F(AppTest, UsageErrorsExitTwoWithOneLine) {
       {{"--window", "0x5"}, "'0x5'"},
       {{"--headless", "--screenshot", "/tmp/x.png"}, "--screenshot"},
       {{"--headless", "--content", "/nonexistent/content"}, "/nonexistent/content"},
+      {{"--save-dir", "--headless"}, "--save-dir needs a value (DIR), not the option '--headless'"},
+      {{"--headless", "--level", "/dev/zero"}, "/dev/zero: /: a file of at most"},
   };
   for (const Case& c : cases) {
     std::string args = ::testing::PrintToString(c.Args);

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/AudioMixer.hpp"
+#include "engine/platform/ContentError.hpp"
 #include "engine/platform/LogCapture.hpp"
 
 using namespace mf;
@@ -175,4 +180,32 @@ TEST(AudioMixer, MissingLayoutFileFallsBackToAPlainMixer) {
   EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
   EXPECT_TRUE(log.Contains("/nonexistent/Mixer.json"));
   EXPECT_TRUE(mixer->SetFloat("masterVolume", -80)) << "the game can still mute";
+}
+
+TEST(AudioMixer, BadLayoutFilesWarnOnceAtRunTimeAndFailTheContentCheck) {
+  struct Case {
+    const char* Text;
+    const char* Says;
+  };
+  const Case cases[] = {
+      {R"({"groups": [{"name": "A", "volume": 1e400}]})", "Mixer.json: /: valid JSON (number overflow"},
+      {R"({"groups": [{"name": "A", "volume": 1e300}]})", "Mixer.json: /groups/0/volume: a volume in decibels"},
+      {R"({"groups": [)", "Mixer.json: /: valid JSON (parse error"},
+  };
+  const std::string path = std::filesystem::temp_directory_path() / ("mintfall-mixer-" + std::to_string(getpid()));
+  for (const auto& c : cases) {
+    std::ofstream(path, std::ios::binary) << c.Text;
+    LogCapture log;
+    auto mixer = AudioMixer::Load(path);
+    ASSERT_TRUE(mixer) << c.Text;
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u) << c.Text;
+    EXPECT_TRUE(mixer->SetFloat("masterVolume", 0)) << "the plain mixer stands in";
+    try {
+      AudioMixer::CheckFile(path, "audio/Mixer.json");
+      ADD_FAILURE() << c.Text << " passed the check";
+    } catch (const ContentError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(std::string("audio/") + c.Says, 0), 0u) << e.what();
+    }
+  }
+  std::filesystem::remove(path);
 }

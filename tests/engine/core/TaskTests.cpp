@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/GameObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/time/Task.hpp"
 
 using namespace mf;
@@ -135,4 +137,34 @@ TEST_F(TaskTest, DelayedCallsRespectTokens) {
   Frame(0.02);
   Frame(0.02);
   EXPECT_EQ(calls, 1);
+}
+
+namespace {
+// A component that starts a routine of its own and, like the field, cancels it when destroyed.
+struct Walker : Component {
+  CancellationSource Life;
+  bool* Freed = nullptr;
+  void Start() override { Walk(Life.Token(), Freed).Forget(); }
+  void OnDestroy() override { Life.Cancel(); }
+  static Task Walk(CancellationToken token, bool* freed) {
+    struct Guard {
+      bool* Flag;
+      ~Guard() { *Flag = true; }
+    } guard{freed};
+    co_await Delay(1000, token);
+  }
+};
+}  // namespace
+
+TEST_F(TaskTest, EndingTheWorldFreesSuspendedRoutines) {
+  bool freed = false;
+  {
+    World world;
+    world.Create("walker").AddComponent<Walker>().Freed = &freed;
+    world.RunStarts();
+    Frame();
+    EXPECT_FALSE(freed);
+  }
+  EXPECT_TRUE(freed) << "a routine waiting at exit must not leak its frame";
+  EXPECT_EQ(Scheduler::Get().PendingCount(), 0u);
 }

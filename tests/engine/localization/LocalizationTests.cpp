@@ -139,9 +139,9 @@ TEST_F(LocalizationFiles, BadFilesGiveOneLineAndTheGameRunsOnFallbacks) {
     const char* Play;  // what "Play" shows afterwards
   };
   const Case cases[] = {
-      {nullptr, "de.json: cannot open", "Play"},
-      {"{\"Play\": \"Spielen\",\n  oops}", "de.json: /: an object of term -> text (not valid JSON at line 2, column 3)",
-       "Play"},
+      {nullptr, "de.json: /: a readable file", "Play"},
+      {"{\"Play\": \"Spielen\",\n  oops}", "de.json: /: valid JSON (parse error at line 2, column 3", "Play"},
+      {"{\"Play\": 1e400}", "de.json: /: valid JSON (number overflow", "Play"},
       {"[\"Play\"]", "de.json: /: an object of term -> text", "Play"},
       {R"({"Play": "Spielen", "Lev/el": 3})", "de.json: /Lev~1el: a text", "Spielen"},
   };

@@ -49,6 +49,7 @@ TEST(CommandLineTest, GoodArguments) {
       {{"--check-content", "assets"}, [](const AppOptions& o) { return o.CheckContent == std::string("assets"); }},
       {{"--check-content", "--headless"},
        [](const AppOptions& o) { return o.CheckContent == std::string() && o.Headless; }},
+      {{"--save-dir=--odd"}, [](const AppOptions& o) { return o.SaveDir == "--odd"; }},
   };
   for (const Case& c : cases) {
     Parsed p = ParseArgs(c.Args);
@@ -74,6 +75,8 @@ TEST(CommandLineTest, BadArgumentsNameTheProblem) {
       {{"--frames", "12x"}, "not a whole number"},
       {{"--frames", "99999999999999999999"}, "out of range"},
       {{"--frames"}, "--frames needs a value (N)"},
+      {{"--save-dir", "--headless"}, "--save-dir needs a value (DIR), not the option '--headless'"},
+      {{"--frames", "--stats"}, "--frames needs a value (N), not the option '--stats'"},
       {{"--seed", "-1"}, "--seed: '-1' is not a whole number"},
       {{"--seed", "18446744073709551616"}, "does not fit in 64 bits"},
       {{"--window", "0x5"}, "--window: '0x5'"},

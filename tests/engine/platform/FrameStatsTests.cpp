@@ -27,3 +27,23 @@ TEST(FrameStatsTest, JsonLineWithQuantilesAndExtras) {
   EXPECT_NE(FrameStats::Json().find(R"("frames": 0, "cpu_ms": {"median": 0.0000)"), std::string::npos)
       << "no frames is no error";
 }
+
+TEST(FrameStatsTest, LongRunsKeepBoundedMemoryAndExactQuantiles) {
+  FrameStats::Reset();
+  FrameStats::EndFrame(1);
+  const size_t early = FrameStats::SampleBytes();
+  for (int i = 1; i < 2'000'000; ++i) {
+    FrameStats::BeginFrame();
+    FrameStats::AddDrawCalls(i % 3 == 0 ? 9000 : 2);  // draw counts past the histogram too
+    FrameStats::EndFrame(i % 100 == 0 ? 20000.5 : (i % 100) * 0.25);
+  }
+  EXPECT_EQ(FrameStats::SampleBytes(), early);
+  const std::string json = FrameStats::Json();
+  EXPECT_NE(json.find(R"("frames": 2000000, )"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("cpu_ms": {"median": 12.5000, "p99": 24.7500})"), std::string::npos) << json;
+  EXPECT_NE(json.find(R"("draw_calls": {"median": 2, "max": 9000})"), std::string::npos) << json;
+  FrameStats::Reset();
+  for (int i = 0; i < 10; ++i) FrameStats::EndFrame(i < 6 ? 20000.5 : 1);
+  EXPECT_NE(FrameStats::Json().find(R"("median": 20000.5000)"), std::string::npos) << "the slowest frame is kept";
+  FrameStats::Reset();
+}

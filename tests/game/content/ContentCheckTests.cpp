@@ -10,6 +10,7 @@
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentCheck.hpp"
 #include "game/content/ContentDatabase.hpp"
+#include "game/content/MediaContentCheck.hpp"
 #include "game/content/SettingsFacade.hpp"
 
 using namespace mf;
@@ -178,4 +179,35 @@ TEST(ContentDatabase, FailedLoadLeavesNothingBehindAndRetries) {
   EXPECT_EQ(c100.EvolveTo(), &db.Coin("Coin 200"));
   EXPECT_EQ(c100.EvolveTo()->EvolveTo()->EvolveTo(), &db.Coin("Coin 1000"));
   EXPECT_NE(SettingsFacade::Load(db), nullptr);
+}
+
+TEST(ContentCheck, TextsMixerAndSoundsAreCheckedToo) {
+  struct Case {
+    const char* File;
+    const char* Text;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"i18n/de.json", R"({"Play": 1e400})", "i18n/de.json: /: valid JSON (number overflow"},
+      {"i18n/de.json", R"({"Play": 3})", "i18n/de.json: /Play: a text (a string)"},
+      {"i18n/en.json", nullptr, "i18n/en.json: /: the English texts"},
+      {"audio/Mixer.json", R"({"groups": [{"name": "Master", "volume": 1e300}]})",
+       "audio/Mixer.json: /groups/0/volume: a volume in decibels"},
+      {"audio/button_click.wav", "RIFF....WAVEfmt garbage", "audio/button_click.wav: /: a sound that decodes"},
+  };
+  MediaContentCheck::Register();
+  for (const Case& c : cases) {
+    ContentCopy copy;
+    for (const char* folder : {"i18n", "audio"})
+      fs::copy(Resources::Root() / folder, fs::path(copy.Dir()) / folder, fs::copy_options::recursive);
+    if (c.Text)
+      copy.Write(c.File, c.Text);
+    else
+      fs::remove(fs::path(copy.Dir()) / c.File);
+    auto r = Check(copy.Dir());
+    EXPECT_EQ(r.Status, 2) << c.Expected;
+    EXPECT_EQ(r.Err.rfind(c.Expected, 0), 0u) << r.Err;
+    EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+  }
+  for (const char* name : {"texts", "mixer", "sounds"}) ContentCheck::RemoveCheck(name);
 }

@@ -49,7 +49,8 @@ TEST(SettingsFacade, LoadsOnceAndSharesItsRecords) {
 
 TEST(Records, AbsentFieldsTakeTheirDefaults) {
   ContentDatabase db(Resources::Root());
-  JsonReader empty(json::object(), "t.json");
+  const json none = json::object();  // the reader keeps a pointer: it must outlive it
+  JsonReader empty(none, "t.json");
   auto camera = CameraSettings::FromJson(empty, db);
   EXPECT_FLOAT_EQ(camera.FromMmInitToMmLerp(), 0.005f);
   EXPECT_FLOAT_EQ(camera.RotateTowardsLevelDuration(), 2.5f);

@@ -50,7 +50,10 @@ TEST(SimProgramTest, CommandLine) {
       {{"--scenario", "a.json", "--rules-only"}, 2, "", "--rules-only plays games of a --level"},
       {{"--level", level, "--games", "0"}, 2, "", "--games"},
       {{"--level", level, "--content", "/nonexistent/content"}, 2, "", "'/nonexistent/content' is not a folder"},
-      {{"--level", "/nowhere/level.json"}, 2, "", "/nowhere/level.json: /: a readable level file"},
+      {{"--level", "/nowhere/level.json"}, 2, "", "/nowhere/level.json: /: a readable file"},
+      // Read through the size cap, even from a stream that never ends.
+      {{"--level", "/dev/zero"}, 2, "", "/dev/zero: /: a file of at most"},
+      {{"--scenario", "/dev/zero"}, 2, "", "/dev/zero: /: a file of at most"},
   };
   for (const Case& c : cases) {
     const std::string args = ::testing::PrintToString(c.Args);

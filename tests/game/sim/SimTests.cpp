@@ -91,7 +91,7 @@ TEST(SimTest, SameLevelAndSeedGiveTheSameOutput) {
 
   std::ostringstream out, err;
   EXPECT_EQ(SimRunner::RunGames("/nowhere/level.json", 1, "greedy", 1, out, err), 2);
-  EXPECT_EQ(err.str(), "/nowhere/level.json: /: a readable level file\n");
+  EXPECT_EQ(err.str(), "/nowhere/level.json: /: a readable file (No such file or directory)\n");
   EXPECT_TRUE(out.str().empty());
 }
 
