@@ -23,6 +23,7 @@
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/platform/Trace.hpp"
+#include "game/audio/AudioContentCheck.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
 #include "game/common/ComfortSettings.hpp"
@@ -39,6 +40,7 @@
 #include "game/scenes/CoinGallery.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/LevelScene.hpp"
+#include "game/scenes/SoundSetup.hpp"
 #include "game/uikit/UIManager.hpp"
 
 using namespace mf;
@@ -107,6 +109,7 @@ int Play(const AppOptions& options, GameOptions& game) {
     Random::Seed(*options.Seed);
   else
     Random::SeedFromClock();
+  SoundSetup::Seed(options.Seed);
   // A level played on its own keeps its progress to itself: the player's save stays as it is.
   PreferenceStore::SetInstance(levelFile.empty() ? PreferenceStore::Open(options.SaveDir) : PreferenceStore::InMemory());
   ApplyComfortSettings(game);
@@ -134,10 +137,8 @@ int Play(const AppOptions& options, GameOptions& game) {
     bot = &botObject.AddComponent<AutoplayBot>();
     bot->SetStrategy(*strategy);
     bot->SetWinsToQuit(static_cast<int32_t>(game.Wins));
-    bot->SetHold([&game] {
-      const UIManager* ui = UIManager::Instance.Get();
-      return ui && game.Shots.Waiting(ui->CurrentState());
-    });
+    bot->SetHold([&game] { return game.Shots.Waiting(StateShots::CurrentScreen()); });
+    bot->SetSettingsWanted([&game] { return game.Shots.Waiting("Settings"); });
   }
   if (!game.Shots.Empty()) {
     game.Shots.Install();
@@ -176,7 +177,8 @@ int main(int argc, char** argv) {
   line.Int("--wins", "N", "with --autoplay: quit with status 0 after the N-th won level", game.Wins, 1, INT32_MAX);
   line.StringList("--shot-on", "STATE=FILE",
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
-                  "Finish); repeatable; needs a window",
+                  "Finish, Settings: the settings window, which the autoplay opens in play); repeatable; needs a "
+                  "window",
                   game.ShotOn);
   line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
               game.AnimationSpeed);
@@ -206,6 +208,7 @@ int main(int argc, char** argv) {
   }
   LevelFile::RegisterContentCheck();
   LevelCatalogue::RegisterContentCheck();
+  AudioContentCheck::Register();
   LoadingScreenDesign::RegisterContentCheck();
   RoadMapDesign::RegisterContentCheck();
   TrophyRoadDesign::RegisterContentCheck();

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/platform/Trace.hpp"
+#include "game/audio/SoundService.hpp"
 #include "game/sim/SimRunner.hpp"
 
 using namespace mf;
@@ -55,6 +56,8 @@ int main(int argc, char** argv) {
   }
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return usage(problem);
   if (rulesOnly && !scenario.empty()) return usage("--rules-only plays games of a --level, not a scenario");
+  // The simulator is silent on purpose.
+  SoundService::ConnectSilence();
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
   if (rulesOnly)
     return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr,

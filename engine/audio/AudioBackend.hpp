@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioClip.hpp"
@@ -24,6 +25,17 @@ public:
   virtual void StopAll() = 0;
   // Once per frame: appends the voices that ended by themselves since the last call.
   virtual void Step(double realDelta, std::vector<VoiceId>& finished) = 0;
+
+  // [SECTION] Music: one song at a time, decoded from its file as it plays (never held
+  // whole in memory), outside the voices and their groups.
+  // Starts the file from its beginning at `gain`, once; false when it cannot be played.
+  virtual bool StartMusic(const std::string& path, float gain) {
+    (void)path;
+    (void)gain;
+    return true;
+  }
+  virtual void SetMusicGain(float gain) { (void)gain; }
+  virtual void StopMusic() {}
 };
 
 }  // namespace mf

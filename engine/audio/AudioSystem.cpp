@@ -32,6 +32,7 @@ void AudioSystem::Install() {
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
   _backend->StopAll();
+  _backend->StopMusic();
   _voices.clear();
   _backend.reset();  // an open device must close before another opens
   _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +43,12 @@ public:
   void SetVoiceLoop(VoiceId voice, bool loop);
   void StopVoice(VoiceId voice);
   bool IsVoicePlaying(VoiceId voice) const { return voice != 0 && _voices.count(voice) != 0; }
+
+  // [SECTION] Music (the music player uses these): one song streamed from its file at a gain
+  // the caller works out itself, as the song is in no mixer group.
+  bool StartMusic(const std::string& path, float gain) { return _backend->StartMusic(path, gain); }
+  void SetMusicGain(float gain) { _backend->SetMusicGain(gain); }
+  void StopMusic() { _backend->StopMusic(); }
   size_t VoiceCount() const { return _voices.size(); }
 
 private:

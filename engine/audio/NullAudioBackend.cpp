@@ -33,6 +33,12 @@ void NullAudioBackend::Step(double realDelta, std::vector<VoiceId>& finished) {
   }
 }
 
+bool NullAudioBackend::StartMusic(const std::string& path, float gain) {
+  _musicPath = path;
+  _musicGain = gain;
+  return true;
+}
+
 const NullAudioBackend::Voice* NullAudioBackend::Find(VoiceId voice) const {
   auto it = _voices.find(voice);
   return it == _voices.end() ? nullptr : &it->second;

@@ -24,11 +24,20 @@ public:
   void StopAll() override { _voices.clear(); }
   void Step(double realDelta, std::vector<VoiceId>& finished) override;
 
+  bool StartMusic(const std::string& path, float gain) override;
+  void SetMusicGain(float gain) override { _musicGain = gain; }
+  void StopMusic() override { _musicPath.clear(); }
+  // The song that would sound ("" for none) and its gain.
+  const std::string& MusicPath() const { return _musicPath; }
+  float MusicGain() const { return _musicGain; }
+
   const Voice* Find(VoiceId voice) const;
   const std::map<VoiceId, Voice>& Voices() const { return _voices; }
 
 private:
   std::map<VoiceId, Voice> _voices;
+  std::string _musicPath;
+  float _musicGain = 0;
 };
 
 }  // namespace mf

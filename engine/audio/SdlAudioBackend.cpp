@@ -83,6 +83,7 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
+  StopMusic();
   Mix_ChannelFinished(nullptr);
   Mix_HaltChannel(-1);
   _channels.clear();
@@ -216,6 +217,33 @@ void SdlAudioBackend::Step(double, std::vector<VoiceId>& finished) {
       ++it;
     }
   }
+}
+
+// [SECTION] Music
+
+bool SdlAudioBackend::StartMusic(const std::string& path, float gain) {
+  StopMusic();
+  _music = Mix_LoadMUS(path.c_str());
+  if (!_music) {
+    Log::Warning("{}: cannot play the song ({})", path, Mix_GetError());
+    return false;
+  }
+  Mix_VolumeMusic(ToMixVolume(gain));
+  if (Mix_PlayMusic(_music, 1) != 0) {
+    Log::Warning("{}: cannot play the song ({})", path, Mix_GetError());
+    StopMusic();
+    return false;
+  }
+  return true;
+}
+
+void SdlAudioBackend::SetMusicGain(float gain) { Mix_VolumeMusic(ToMixVolume(gain)); }
+
+void SdlAudioBackend::StopMusic() {
+  if (!_music) return;
+  Mix_HaltMusic();
+  Mix_FreeMusic(_music);
+  _music = nullptr;
 }
 
 }  // namespace mf

@@ -8,6 +8,7 @@
 #include "engine/audio/AudioBackend.hpp"
 
 struct Mix_Chunk;
+typedef struct _Mix_Music Mix_Music;
 
 namespace mf {
 
@@ -37,6 +38,10 @@ public:
   void StopAll() override;
   void Step(double realDelta, std::vector<VoiceId>& finished) override;
 
+  bool StartMusic(const std::string& path, float gain) override;
+  void SetMusicGain(float gain) override;
+  void StopMusic() override;
+
   const DeviceFormat& Format() const { return _format; }
 
 private:
@@ -65,6 +70,7 @@ private:
   std::unordered_map<VoiceId, int> _voiceChannel;
   std::unordered_map<const AudioClip*, Cached> _chunks;
   bool _warnedFull = false;
+  Mix_Music* _music = nullptr;
 };
 
 }  // namespace mf

@@ -1,3 +1,4 @@
+#include "game/ui/SettingsWindow.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 
 #include <fmt/format.h>
@@ -105,6 +106,12 @@ void AutoplayBot::Update() {
 
 bool AutoplayBot::TryPress(UIState state) {
   const UIManager* ui = UIManager::Instance.Get();
+  if (const SettingsWindow* window = SettingsWindow::Instance.Get(); window && window->IsShown())
+    return PressButton(window->CloseButton());
+  if (const SettingsWindow* window = SettingsWindow::Instance.Get();
+      window && state == UIState::ActionPhase && _settingsWanted && _settingsWanted() && GameScene::FieldAcceptsTaps())
+    for (const Button* gear : window->OpenButtons())
+      if (PressButton(gear)) return true;
   switch (state) {
     case UIState::Start: {
       const StartScreen* start = ui->TryElementByType<StartScreen>();
@@ -113,6 +120,10 @@ bool AutoplayBot::TryPress(UIState state) {
     case UIState::ActionPhase: return TapField();
     case UIState::Finish: {
       const UIWinScreen* win = ui->TryElementByType<UIWinScreen>();
+      // Like a player, the bot watches the reward reach the counter before collecting.
+      const GameManager* manager = GameManager::Instance.Get();
+      const bool rewarded = manager && manager->CoinsAddByLevel() > 0;
+      if (win && rewarded && (win->ListCoins().empty() || win->CoinsToCounterSequence().IsActive())) return false;
       return win && PressButton(win->CollectButton());
     }
     case UIState::Lose: {

@@ -34,6 +34,9 @@ public:
   // While it returns true the bot presses nothing and does not quit (a screenshot of the
   // screen is still to be taken).
   void SetHold(std::function<bool()> hold) { _hold = std::move(hold); }
+  // While this answers true, the bot opens the settings window from play (through its gear,
+  // as a player would) and keeps it open; once false it closes it again.
+  void SetSettingsWanted(std::function<bool()> wanted) { _settingsWanted = std::move(wanted); }
   // Where the bot's lines go ("autoplay: Level 2 won (win 4)"); stdout when never set.
   void SetReport(std::function<void(const std::string&)> report) { _report = std::move(report); }
   // Game seconds without anything to press after which the bot gives up: it reports one
@@ -74,6 +77,7 @@ private:
   Strategy _strategy = Strategy::Greedy;
   int32_t _winsToQuit = 0;
   std::function<bool()> _hold;
+  std::function<bool()> _settingsWanted;
   std::function<void(const std::string&)> _report;
   double _patience = 600.0;
   int32_t _wins = 0;

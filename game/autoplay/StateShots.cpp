@@ -10,47 +10,53 @@
 #include "engine/platform/Screenshot.hpp"
 #include "engine/render/RenderHooks.hpp"
 #include "engine/time/Clock.hpp"
+#include "game/ui/SettingsWindow.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
 namespace {
-constexpr UIState ShotStates[] = {UIState::Start, UIState::ActionPhase, UIState::Lose, UIState::Finish};
+constexpr std::string_view ShotScreens[] = {"Start", "ActionPhase", "Lose", "Finish", "Settings"};
 }
 
 std::string StateShots::Add(std::string_view request) {
   const size_t eq = request.find('=');
   const std::string_view name = request.substr(0, eq);
-  const auto* state =
-      std::find_if(std::begin(ShotStates), std::end(ShotStates), [&](UIState s) { return UIStateName(s) == name; });
-  if (eq == std::string_view::npos || eq + 1 == request.size() || state == std::end(ShotStates))
-    return fmt::format("'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish", request);
+  const auto* screen = std::find(std::begin(ShotScreens), std::end(ShotScreens), name);
+  if (eq == std::string_view::npos || eq + 1 == request.size() || screen == std::end(ShotScreens))
+    return fmt::format("'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish, Settings", request);
   for (const Shot& shot : _shots)
-    if (shot.State == *state) return fmt::format("{} is given twice", name);
-  _shots.push_back({*state, std::string(request.substr(eq + 1))});
+    if (shot.Screen == *screen) return fmt::format("{} is given twice", name);
+  _shots.push_back({std::string(*screen), std::string(request.substr(eq + 1))});
   return "";
 }
 
-void StateShots::Frame(UIState state, double now) {
-  if (!_tracking || state != _state) {
+void StateShots::Frame(std::string_view state, double now) {
+  if (!_tracking || state != _screen) {
     _tracking = true;
-    _state = state;
+    _screen = std::string(state);
     _since = now;
   }
   if (now - _since < Delay - 1e-9) return;
   for (Shot& shot : _shots) {
-    if (shot.Written || shot.State != state) continue;
+    if (shot.Written || shot.Screen != state) continue;
     shot.Written = true;  // once, written or not
     std::string error;
     if (!_writer || !_writer(shot.Path, error)) {
-      Log::Error("--shot-on {}: {}", UIStateName(state), error.empty() ? "no picture to write" : error);
+      Log::Error("--shot-on {}: {}", state, error.empty() ? "no picture to write" : error);
       _failed = true;
     }
   }
 }
 
-bool StateShots::Waiting(UIState state) const {
-  return std::any_of(_shots.begin(), _shots.end(), [&](const Shot& s) { return !s.Written && s.State == state; });
+bool StateShots::Waiting(std::string_view screen) const {
+  return std::any_of(_shots.begin(), _shots.end(), [&](const Shot& s) { return !s.Written && s.Screen == screen; });
+}
+
+std::string_view StateShots::CurrentScreen() {
+  if (const SettingsWindow* window = SettingsWindow::Instance.Get(); window && window->IsShown()) return "Settings";
+  const UIManager* ui = UIManager::Instance.Get();
+  return ui ? UIStateName(ui->CurrentState()) : "";
 }
 
 bool StateShots::AllWritten() const {
@@ -68,7 +74,7 @@ void StateShots::Install() {
   MainLoop::AddHook(
       FrameStage::RenderOverlay,
       [this](const FrameInfo&) {
-        if (const UIManager* ui = UIManager::Instance.Get()) Frame(ui->CurrentState(), Time::GameTime());
+        if (std::string_view screen = CurrentScreen(); !screen.empty()) Frame(screen, Time::GameTime());
       },
       std::numeric_limits<int>::max());
 }

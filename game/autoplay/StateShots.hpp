@@ -18,16 +18,21 @@ public:
   using Writer = std::function<bool(const std::string& path, std::string& error)>;
   static constexpr double Delay = 1.0;  // seconds of game time in the state
 
-  // Adds "STATE=FILE" (STATE one of Start, ActionPhase, Lose, Finish); returns "" or what
-  // is wrong with the request, for a usage error.
+  // Adds "STATE=FILE" (STATE one of Start, ActionPhase, Lose, Finish, or Settings for the
+  // open settings window); returns "" or what is wrong with the request, for a usage error.
   std::string Add(std::string_view request);
   bool Empty() const { return _shots.empty(); }
 
   // Frame step with the UI's current state and the game time: writes the shots that are
   // due through the writer.
-  void Frame(UIState state, double now);
-  // A shot of this state is still to be written: whoever plays must leave the screen be.
-  bool Waiting(UIState state) const;
+  void Frame(std::string_view screen, double now);
+  void Frame(UIState state, double now) { Frame(UIStateName(state), now); }
+  // A shot of this screen is still to be written: whoever plays must leave the screen be.
+  bool Waiting(std::string_view screen) const;
+  bool Waiting(UIState state) const { return Waiting(UIStateName(state)); }
+  // What the player sees now: "Settings" while the settings window is open, else the UI
+  // state's name ("" without a UI).
+  static std::string_view CurrentScreen();
   bool AllWritten() const;
   // A shot could not be written (its one line was printed).
   bool Failed() const { return _failed; }
@@ -39,14 +44,14 @@ public:
 
 private:
   struct Shot {
-    UIState State;
+    std::string Screen;
     std::string Path;
     bool Written = false;
   };
   std::vector<Shot> _shots;
   Writer _writer;
   bool _tracking = false;
-  UIState _state = UIState::Start;
+  std::string _screen;
   double _since = 0;
   bool _failed = false;
 };

@@ -3,16 +3,15 @@
 #include <fmt/format.h>
 
 #include "engine/platform/JsonReader.hpp"
-#include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
 #include "game/content/ContentDatabase.hpp"
 
 namespace mf {
 
-SoundPlaybackData SoundProfile::RandomPlaybackData() const {
+SoundPlaybackData SoundProfile::RandomPlaybackData(std::mt19937& random) const {
   SoundPlaybackData data{{}, _audioMixerGroup, _loop};
   if (!_audioClips.empty())
-    data.Clip = _audioClips[static_cast<size_t>(Random::RandomInt(0, static_cast<int>(_audioClips.size())))];
+    data.Clip = _audioClips[std::uniform_int_distribution<size_t>(0, _audioClips.size() - 1)(random)];
   return data;
 }
 

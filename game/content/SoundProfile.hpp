@@ -1,4 +1,5 @@
 #pragma once
+#include <random>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ public:
 
   bool HasAudioClips() const { return !_audioClips.empty(); }
   // One clip drawn uniformly from AudioClips() with this profile's group and loop flag.
-  // Without clips the clip id is empty (callers check HasAudioClips first).
-  SoundPlaybackData RandomPlaybackData() const;
+  // Without clips the clip id is empty (callers check HasAudioClips first). The draw comes
+  // from the sound's own generator, never the game's, so rules runs do not depend on sound.
+  SoundPlaybackData RandomPlaybackData(std::mt19937& random) const;
 
 private:
   friend class ContentDatabase;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "game/audio/SoundService.hpp"
 #include "game/services/Services.hpp"
 
 namespace mf {
@@ -8,15 +9,12 @@ namespace mf {
 class Component;
 class SoundProfile;
 
-// Sounds and haptics the field asks for. The sound hook plays nothing while empty; haptics
-// go to the connected haptics service.
+// Sounds and haptics the field asks for: sounds go to the connected sound service, haptics to
+// the connected haptics service.
 class FieldFeedback {
 public:
-  // AudioManager.Play(owner, profile).
-  static inline std::function<void(const Component& owner, const SoundProfile* profile)> PlaySoundHook;
-
   static void PlaySound(const Component& owner, const SoundProfile* profile) {
-    if (PlaySoundHook && profile) PlaySoundHook(owner, profile);
+    SoundService::Get().Play(owner, profile);
   }
   static void PlayHaptic(HapticKind kind) { Services::Haptics.Get().Play(kind); }
 };

@@ -18,6 +18,7 @@
 #include "engine/time/Task.hpp"
 #include "engine/tween/Sequence.hpp"
 #include "game/content/ObstacleType.hpp"
+#include "game/field/ControlsLock.hpp"
 #include "game/field/FieldDesign.hpp"
 #include "game/field/FieldNeighbours.hpp"
 #include "game/field/FieldPicture.hpp"
@@ -85,7 +86,9 @@ public:
 
   // [SECTION] State
   bool MoveActive() const { return _moveActive; }
-  bool ControlsLocked() const { return _controlsLocked; }
+  // Any owner holds a lock (see ControlsLock).
+  bool ControlsLocked() const { return _controlsLocks != 0; }
+  bool ControlsLockedBy(ControlsLock owner) const { return (_controlsLocks & static_cast<uint8_t>(owner)) != 0; }
   int MovesPerformed() const { return _movesPerformed; }
   bool GridAppeared() const { return _gridAppeared; }
   bool HasWon() const { return _hasWon; }
@@ -106,8 +109,13 @@ public:
   int UsedSpawnConfigs(GridCoords coords) const;
 
   // [SECTION] Control switches (read by the per-frame handling)
-  void UpdateControls(bool locked) { _controlsLocked = locked; }
-  void UpdateControlsByTutorial(bool locked) { _controlsLockedByTutorials = locked; }
+  void UpdateControls(bool locked, ControlsLock owner = ControlsLock::Level) {
+    if (locked)
+      _controlsLocks |= static_cast<uint8_t>(owner);
+    else
+      _controlsLocks &= static_cast<uint8_t>(~static_cast<uint8_t>(owner));
+  }
+  void UpdateControlsByTutorial(bool locked) { UpdateControls(locked, ControlsLock::Tutorial); }
   void FreezeField(bool value) { _fieldFrozen = value; }
   void UpdateAllSlotsColliders(bool isOn);
   void ReactToVictory() { _hasWon = true; }
@@ -251,8 +259,7 @@ private:
   int _movesPerformed = 0;
   bool _moveActive = false;
   bool _gridAppeared = false;
-  bool _controlsLocked = false;
-  bool _controlsLockedByTutorials = false;
+  uint8_t _controlsLocks = 0;  // bits of ControlsLock
   bool _fieldFrozen = false;
   bool _hasWon = false;
   int _lowestReachableRowIndex = 0;

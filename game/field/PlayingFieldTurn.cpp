@@ -30,7 +30,7 @@ namespace mf {
 // [SECTION] Per-frame handling
 
 void PlayingField::Update() {
-  if (_controlsLocked || _controlsLockedByTutorials || !_gridAppeared) return;
+  if (ControlsLocked() || !_gridAppeared) return;
   if (_hasWon && !_moveActive) {
     _moveActive = true;  // the dance runs once and nothing starts after it
     for (auto& [c, stack] : _coordsToCoins)

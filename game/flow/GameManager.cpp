@@ -10,6 +10,7 @@
 #include "engine/platform/Log.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/tween/Sequence.hpp"
+#include "game/audio/SoundService.hpp"
 #include "game/field/Coin.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelsContainer.hpp"
@@ -185,7 +186,7 @@ void GameManager::PlayHaptic(HapticPreset type) {
 void GameManager::Play(HapticKind kind) { PlayHaptic(PresetOf(kind)); }
 
 void GameManager::PlaySound(const SoundProfile* profile) const {
-  if (profile && Calls.PlaySound) Calls.PlaySound(profile);
+  SoundService::Get().Play(*this, profile);
 }
 
 void GameManager::TopUpWithUIRefresh(int32_t amount) {

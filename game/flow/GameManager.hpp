@@ -27,12 +27,6 @@ class GameManager : public Component, public LevelHost, public HapticsService {
 public:
   static inline ObjectRef<GameManager> Instance;
 
-  // Sounds of the screens; an absent hook plays nothing.
-  struct Hooks {
-    std::function<void(const SoundProfile*)> PlaySound;  // AudioManager.Play, for the screens
-  };
-  Hooks Calls;
-
   // [SECTION] Design-time values
   void SetLevelsContainer(mf::LevelsContainer* container);
   void SetCoinsAddByLevel(int32_t coins) { _coinsAddByLvl = coins; }

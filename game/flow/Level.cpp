@@ -4,6 +4,7 @@
 
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/audio/SoundService.hpp"
 #include "game/common/ComfortSettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
@@ -208,7 +209,7 @@ void Level::CountGoalEvent(Counted kind, const CoinData* target) {
       if (entry.first == goal) entry.second = progress;
     if (GoalsView* panel = GoalsPanel()) panel->UpdateProgress(*goal, progress);
     if (progress == needed) {
-      if (Calls.PlaySound) Calls.PlaySound(juice ? juice->InteractionSounds().MissionCompleteSound() : nullptr);
+      if (juice) SoundService::Get().Play(*this, juice->InteractionSounds().MissionCompleteSound());
       std::erase_if(_goalsToCompleteAmount, [done = goal](auto& entry) { return entry.first == done; });
     }
   }
@@ -227,7 +228,7 @@ void Level::Win() {
   if (PlayingField* field = Field()) field->ReactToVictory();
   Services::Camera.Get().FinishConfetti();
   const JuiceSettings* juice = Juice();
-  if (Calls.PlaySound) Calls.PlaySound(juice ? juice->WinScreen().VictorySound() : nullptr);
+  if (juice) SoundService::Get().Play(*this, juice->WinScreen().VictorySound());
   if (!SmoothTransition()) {
     ShowEndGameScreen(true, true);
     return;
@@ -249,7 +250,7 @@ void Level::Lose() {
   _lost = true;
   if (PlayingField* field = Field()) field->UpdateControls(true);
   const JuiceSettings* juice = Juice();
-  if (Calls.PlaySound) Calls.PlaySound(juice ? juice->LoseScreen().DefeatSound() : nullptr);
+  if (juice) SoundService::Get().Play(*this, juice->LoseScreen().DefeatSound());
   // Reduced motion: the player asked for a still camera.
   if (juice && juice->LoseScreen().ShakeEnabled() && !ComfortSettings::ReducedMotion())
     Services::Camera.Get().LoseShake();

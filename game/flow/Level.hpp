@@ -31,13 +31,6 @@ class GoalsView;
 // field raises, wins when the last open goal completes and loses when the moves run out.
 class Level : public Component, public FieldGoals {
 public:
-  // Sounds of the level; an absent hook plays nothing.
-  struct Hooks {
-    // AudioManager.Play; the profile is null when the settings could not be loaded.
-    std::function<void(const SoundProfile*)> PlaySound;
-  };
-  static inline Hooks Calls;
-
   // Whoever runs the levels: the game manager, or the level scene of headless runs.
   static inline ServiceSlot<LevelHost, NullLevelHost> Host;
   // The running level, or none.

@@ -15,7 +15,9 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/Primitives.hpp"
 #include "engine/render/Shader.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/CoinLook.hpp"
@@ -41,6 +43,9 @@
 #include "game/road/SplineFollowerController.hpp"
 #include "game/road/TrophyRoadDesign.hpp"
 #include "game/road/UITrophyRoad.hpp"
+#include "game/scenes/SoundSetup.hpp"
+#include "game/ui/ButtonScaler.hpp"
+#include "game/ui/SettingsWindow.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UICoins.hpp"
@@ -69,6 +74,7 @@ constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
 // menus lie above both, the curtain above everything.
 constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
+constexpr int SettingsSortOrder = 40;
 
 void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
   RectTransform& rect = RectTransform::Of(go);
@@ -92,7 +98,6 @@ GameScene::Built GameScene::Build(World& world) {
 GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue) {
   Built built;
   // Hooks a previous scene of this process left behind must not reach into this one.
-  Level::Calls = {};
 
   // [SECTION] World: camera rig, light, ground
   CameraController& rig = CameraController::Create(world, RestPosition, RestAngles);
@@ -190,15 +195,30 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
 
   built.Curtain = &LevelTransitionController::Create(world);
 
+  // The settings window over every screen, opened by a gear on the start screen and in play.
+  GameObject& settingsLayer = world.Create("SettingsCanvas");
+  settingsLayer.AddComponent<Canvas>().SetSortOrder(SettingsSortOrder);
+  built.Settings = &SettingsWindow::Create(settingsLayer);
+  TweenAnimatedUIElement& startGear = SettingsWindow::CreateGearButton(menus, "StartSettingsButton");
+  TweenAnimatedUIElement& playGear = SettingsWindow::CreateGearButton(hud, "PlaySettingsButton");
+  built.Settings->AddOpenButton(startGear.GetComponent<Button>());
+  built.Settings->AddOpenButton(playGear.GetComponent<Button>());
+
   // Which element shows in which state, in show order. The goals stay on the lose screen.
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
-      {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage}},
-      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title}},
+      {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage, &startGear}},
+      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear}},
       {"Lose", UIState::Lose, {goals, built.LoseScreen}},
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
       {"LoadingScreen", UIState::LoadingScreen, {}},
   });
+
+  built.Audio = SoundSetup::Build(world, built.Progress);
+  // Every button of the game shrinks with a tap sound and a light haptic when pressed.
+  const SoundProfile* tapSound = &ContentDatabase::Instance().Sound("Button Tap");
+  for (GameObject* root : world.ActiveScene().Roots())
+    for (Button* button : root->GetComponentsInChildren<Button>(true)) ButtonScaler::Attach(button->Owner(), tapSound);
 
   // [SECTION] The game manager, last: it starts play at its first frame.
   built.Manager = &world.Create("GameManager").AddComponent<GameManager>();

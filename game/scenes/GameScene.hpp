@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "game/scenes/SoundSetup.hpp"
 #include "game/ui/PlayHud.hpp"
 
 namespace mf {
+
+class SettingsWindow;
 
 class Camera;
 class CameraController;
@@ -63,6 +66,8 @@ public:
     RestartButton* Restart = nullptr;
     UIWinScreen* WinScreen = nullptr;
     UILoseScreen* LoseScreen = nullptr;
+    SoundSetup::Built Audio;
+    SettingsWindow* Settings = nullptr;
   };
 
   // The shipped catalogue (catalogue.json beside the level folder). Throws ContentError with the one-line

@@ -98,7 +98,6 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
   built.Result = host.Result;
   host.NoMovesLeft = tracker.NoMovesLeftEvent.Subscribe([result = host.Result] { result->Lost = true; });
   host.Runs = level.LevelComponent;
-  Level::Calls = {};
   Level::Host.Connect(host, &host);
   ObjectRef<Level> levelRef = level.LevelComponent;
   rig.FramedField = [levelRef] {

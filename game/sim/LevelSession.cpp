@@ -19,7 +19,7 @@ LevelSession::LevelSession(World& world, const LevelFile& file, Interface ui) {
   _outcome = built.Result;
 }
 
-LevelSession::~LevelSession() { Level::Calls = {}; }
+LevelSession::~LevelSession() = default;
 
 bool LevelSession::Won() const {
   const Level* level = _level.Get();

@@ -1,3 +1,4 @@
+#include "game/audio/SoundService.hpp"
 #include "game/ui/UIWinScreen.hpp"
 
 #include <algorithm>
@@ -224,7 +225,7 @@ void UIWinScreen::SpawnCoins(float delay) {
   }
   if (!_listCoins.empty()) {
     sequence.InsertCallback(firstArrival, [this] {
-      if (GameManager* gm = GameManager::Instance.Get()) gm->PlaySound(_incrementCoinsCounterSoundProfile);
+      SoundService::Get().Play(*this, _incrementCoinsCounterSoundProfile);
     });
   }
   // The objects go when the flight ends; the list stays until the screen has hidden.

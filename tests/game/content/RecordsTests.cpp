@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <set>
 
 #include "engine/core/Templates.hpp"
@@ -129,15 +130,16 @@ TEST(Records, SoundProfileDrawsOneOfItsClips) {
   db.AddDocument("sounds/None", {{"AudioMixerGroup", "Sfx"}});
   const SoundProfile& two = db.Sound("Two");
   std::set<std::string> clips;
+  std::mt19937 random(1);
   for (int i = 0; i < 100; ++i) {
-    auto play = two.RandomPlaybackData();
+    auto play = two.RandomPlaybackData(random);
     clips.insert(play.Clip);
     EXPECT_EQ(play.MixerGroup, "Ui");
     EXPECT_TRUE(play.Loop);
   }
   EXPECT_EQ(clips, (std::set<std::string>{"a", "b"}));
   EXPECT_FALSE(db.Sound("None").HasAudioClips());
-  EXPECT_EQ(db.Sound("None").RandomPlaybackData().Clip, "");
+  EXPECT_EQ(db.Sound("None").RandomPlaybackData(random).Clip, "");
 }
 
 TEST(Records, EffectChildrenInPlaceAndById) {

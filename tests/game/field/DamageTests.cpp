@@ -4,6 +4,7 @@
 #include "engine/time/Clock.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/field/BarrelObstacle.hpp"
+#include "game/audio/SoundRecorder.hpp"
 #include "game/field/FieldFeedback.hpp"
 #include "game/field/FieldJuice.hpp"
 #include "tests/game/field/FieldFixture.hpp"
@@ -64,18 +65,15 @@ TEST_F(FieldTest, EvolutionDamagesLocksIceBreakablesThenBarrelsWhichThrowShards)
 }
 
 TEST_F(FieldTest, IceThatSurvivesAHitSoundsItsDamage) {
-  int damageSounds = 0;
-  FieldFeedback::PlaySoundHook = [&](const Component&, const SoundProfile* profile) {
-    damageSounds += profile == FieldJuice().InteractionSounds().DamageIceSound();
-  };
+  SoundRecorder sounds;
+  const SoundProfile* damage = FieldJuice().InteractionSounds().DamageIceSound();
   Make("I2 4 I1");
   field->DamageSurroundingIce({1, 0});
-  EXPECT_EQ(damageSounds, 1) << "the two-stage cover survives and sounds; the one-stage cover breaks";
+  EXPECT_EQ(sounds.Count(damage), 1u) << "the two-stage cover survives and sounds; the one-stage cover breaks";
   EXPECT_EQ(Picture(), Normalized("I1 4 _"));
   field->DamageSurroundingIce({1, 0});
-  EXPECT_EQ(damageSounds, 1) << "the second hit breaks it without the damage sound";
+  EXPECT_EQ(sounds.Count(damage), 1u) << "the second hit breaks it without the damage sound";
   EXPECT_EQ(Picture(), Normalized("_ 4 _"));
-  FieldFeedback::PlaySoundHook = {};
 }
 
 TEST_F(FieldTest, LockDamageIsClampedAndEveryNeighbourLosesTheFullAmount) {

@@ -64,7 +64,7 @@ private:
                                                                           {"Denomination", denomination},
                                                                           {"NeededForEvolution", needed},
                                                                           {"EvolveTo", "Field Test " + next},
-                                                                          {"EvolveSoundProfile", "Evolve Low"},
+                                                                          {"EvolveSoundProfile", "Evolve 1"},
                                                                           {"TextColor", {0, 0, 0, 1}},
                                                                           {"DenominationColorForGoal", {1, 1, 1, 1}},
                                                                           {"GoalSprite", "Goal Coin"},

@@ -6,6 +6,7 @@
 #include "game/content/GameplaySettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/field/BarrelObstacle.hpp"
+#include "game/audio/SoundRecorder.hpp"
 #include "game/field/FieldFeedback.hpp"
 #include "game/field/CoinLook.hpp"
 #include "game/field/FieldJuice.hpp"
@@ -43,10 +44,7 @@ protected:
 }  // namespace
 
 TEST_F(PiecesTest, IceLosesOneStagePerHitAndBreaksAfterItsBounce) {
-  std::vector<double> breakSounds;
-  FieldFeedback::PlaySoundHook = [&](const Component&, const SoundProfile* profile) {
-    if (profile == FieldJuice().InteractionSounds().BreakIceSound()) breakSounds.push_back(Time::GameTime());
-  };
+  SoundRecorder sounds;
   FieldSlot& slot = Slot(3, 0, false);
   const auto& stages = slot.GetParts().IcePieces;
   ASSERT_EQ(stages.size(), 3u);
@@ -64,10 +62,9 @@ TEST_F(PiecesTest, IceLosesOneStagePerHitAndBreaksAfterItsBounce) {
   EXPECT_TRUE(Shown(stages[2])) << "the last stage bounces away";
   Run(bounce + 0.05);
   EXPECT_FALSE(Shown(stages[2]));
-  ASSERT_EQ(breakSounds.size(), 1u);
-  EXPECT_GE(breakSounds[0], now + bounce - 1e-6) << "the break sounds at the end of the bounce";
+  ASSERT_EQ(sounds.Count(FieldJuice().InteractionSounds().BreakIceSound()), 1u);
+  EXPECT_GE(sounds.Plays.back().GameTime, now + bounce - 1e-6) << "the break sounds at the end of the bounce";
   EXPECT_FLOAT_EQ(slot.DamageIce(), 0.f) << "no ice left: nothing happens";
-  FieldFeedback::PlaySoundHook = {};
 }
 
 TEST_F(PiecesTest, LockCountsDownByTheClampedDamage) {

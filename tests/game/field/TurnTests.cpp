@@ -153,7 +153,11 @@ TEST_F(FieldTest, TapReachesTheSlotThroughTheCameraRay) {
   field->UpdateControls(true);
   press({0, 0});
   EXPECT_EQ(field->MovesPerformed(), 2) << "locked controls ignore presses";
+  field->UpdateControls(true, ControlsLock::Settings);
   field->UpdateControls(false);
+  press({0, 0});
+  EXPECT_EQ(field->MovesPerformed(), 2) << "one owner's release leaves the other's lock in place";
+  field->UpdateControls(false, ControlsLock::Settings);
   field->FreezeField(true);
   press({0, 0});
   EXPECT_EQ(field->MovesPerformed(), 2) << "a frozen field ignores presses";

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/physics/BoxCollider.hpp"
+#include "game/audio/SoundRecorder.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/FieldPieces.hpp"
@@ -39,9 +40,7 @@ protected:
     tracker->SetUIMovesTracker(moves.display);
     ui = &frames.world.Create("ui").AddComponent<UIManager>();
     ui->Init();
-    Level::Calls.PlaySound = [this](const SoundProfile*) { ++sounds; };
   }
-  void TearDown() override { Level::Calls = {}; }
 
   Level& MakeLevel(std::vector<LevelGoal> goals, int moves = 5) {
     GameObject& go = frames.world.Create("level");
@@ -64,7 +63,7 @@ protected:
   test::CameraStub camera;
   test::CheatsStub cheats;
   std::vector<std::pair<bool, bool>>& finished = host.Finished;
-  int sounds = 0;
+  SoundRecorder sounds;
 };
 
 TEST_F(LevelTest, ALateEventAfterTheLastGoalChangesNothing) {
@@ -72,13 +71,13 @@ TEST_F(LevelTest, ALateEventAfterTheLastGoalChangesNothing) {
   l.ProcessLockDestruction();
   l.ProcessIceDestruction();
   EXPECT_EQ(l.GoalProgress(Goal(1)), 1);
-  EXPECT_EQ(sounds, 1) << "one completion sound for the lock goal";
+  EXPECT_EQ(sounds.Plays.size(), 1u) << "one completion sound for the lock goal";
   l.ProcessIceDestruction();  // completes the last goal: the level is won
   l.ProcessIceDestruction();  // a second trail of the same turn lands afterwards
   EXPECT_TRUE(l.OpenGoals().empty());
   EXPECT_EQ(l.GoalProgress(Goal(1)), 2);
   EXPECT_TRUE(l.CompleteWithVictory());
-  EXPECT_EQ(sounds, 3) << "lock, ice, then the victory; nothing for the late trail";
+  EXPECT_EQ(sounds.Plays.size(), 3u) << "lock, ice, then the victory; nothing for the late trail";
   frames.Frame();  // the victory sequence is empty and completes on the next update
   frames.Frame();
   EXPECT_EQ(finished, (std::vector<std::pair<bool, bool>>{{true, false}}));
@@ -98,7 +97,7 @@ TEST_F(LevelTest, EvolutionEventsAdvanceEveryMatchingGoal) {
   EXPECT_FALSE(l.IsGoalOpen(Goal(1)));
   EXPECT_EQ(l.WillCompleteEvolutionGoal(&coin16), nullptr);
   EXPECT_EQ(l.WillCompleteEvolutionGoal(&coin8), &Goal(2));
-  EXPECT_EQ(sounds, 2) << "one completion sound per goal, from the same event";
+  EXPECT_EQ(sounds.Plays.size(), 2u) << "one completion sound per goal, from the same event";
   EXPECT_TRUE(finished.empty());
 }
 

@@ -16,7 +16,6 @@ protected:
     losses = tracker->NoMovesLeftEvent.Subscribe([this] { ++lost; });
     frames.Frame();  // Start
   }
-  void TearDown() override { Level::Calls = {}; }
   // One tap's turn: the move is spent at its start, the loss is decided at its end.
   void Turn() {
     tracker->MoveStarted();

@@ -98,7 +98,6 @@ TEST(FieldFramingTest, EveryShippedFieldLiesInsideTheFreePartOfEveryScreen) {
         Scheduler::Get().Clear();
         TweenManager::Get().Clear();
       }
-      Level::Calls = {};
     }
   }
 }

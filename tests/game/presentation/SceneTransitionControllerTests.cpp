@@ -1,6 +1,7 @@
 // The start-up loading screen over a scene that loads in the background and brings the
 // level curtain with it.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -62,7 +63,8 @@ protected:
 
   World world;
   LoadingScreenDesign design;
-  const std::string tracePath = ::testing::TempDir() + "/loading-trace.jsonl";
+  // One file per process: ctest runs the cases of this file side by side.
+  const std::string tracePath = ::testing::TempDir() + "/loading-trace-" + std::to_string(getpid()) + ".jsonl";
   // The events the trace holds so far, by kind.
   std::vector<std::string> Events() const {
     std::ifstream in(tracePath);

@@ -15,6 +15,7 @@
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "game/audio/SoundRecorder.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelsContainer.hpp"
@@ -128,7 +129,6 @@ protected:
     manager = &go.AddComponent<GameManager>();
     manager->SetLevelsContainer(catalogue);
     manager->SetCoinsAddByLevel(coinsAddByLevel);
-    manager->Calls.PlaySound = [this](const SoundProfile*) { ++sounds; };
     go.SetActive(true);
     frames.Frame();  // the game manager starts before its first frame
   }
@@ -164,7 +164,7 @@ protected:
   int& cameraInits = seams.CameraInits;
   int& cameraResets = seams.CameraResets;
   int& loadingHides = seams.LoadingHides;
-  int sounds = 0;
+  SoundRecorder sounds;
 };
 
 }  // namespace mf::test

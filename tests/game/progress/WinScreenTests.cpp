@@ -70,7 +70,7 @@ TEST_F(WinScreenTest, TheRewardFliesCoinByCoinIntoTheCounter) {
   for (int frame = 0; frame < 240; ++frame) {
     frames.Frame();
     shown.push_back(coins->ShownAmount());
-    if (soundsAtFirstArrival < 0 && shown.back() > 30) soundsAtFirstArrival = sounds;
+    if (soundsAtFirstArrival < 0 && shown.back() > 30) soundsAtFirstArrival = static_cast<int>(sounds.Plays.size());
     mostAlive = std::max(mostAlive, AliveCoins());
   }
   EXPECT_EQ(screen->ListCoins().size(), 50u);
@@ -80,7 +80,7 @@ TEST_F(WinScreenTest, TheRewardFliesCoinByCoinIntoTheCounter) {
   std::set<int64_t> distinct(shown.begin(), shown.end());
   EXPECT_GT(distinct.size(), 10u) << "counted up over many frames, not jumped";
   EXPECT_EQ(soundsAtFirstArrival, 1) << "the counter sound plays once, at the first arrival";
-  EXPECT_EQ(sounds, 1);
+  EXPECT_EQ(sounds.Plays.size(), 1u);
   EXPECT_EQ(haptics->Played().size(), 50u) << "a light impulse per arriving coin";
   EXPECT_FALSE(screen->CoinsToCounterSequence().IsActive());
   EXPECT_EQ(AliveCoins(), 0) << "the coin objects go when the flight ends; the list stays";
@@ -140,7 +140,7 @@ TEST_F(WinScreenTest, ARewardOfZeroFliesNothing) {
   manager->Win();
   frames.Run(4.f);
   EXPECT_TRUE(screen->ListCoins().empty());
-  EXPECT_EQ(sounds, 0);
+  EXPECT_EQ(sounds.Plays.size(), 0u);
   EXPECT_EQ(coins->ShownAmount(), 30);
   EXPECT_TRUE(screen->CollectButton()->Owner().ActiveSelf());
 }

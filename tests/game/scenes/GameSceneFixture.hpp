@@ -42,7 +42,6 @@ protected:
     // Pending waits and tweens end before the objects they belong to go.
     EngineContext::Reset();
     world.reset();
-    Level::Calls = {};
     PreferenceStore::SetInstance(nullptr);
   }
 

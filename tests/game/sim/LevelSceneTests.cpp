@@ -49,5 +49,4 @@ TEST(LevelSceneTest, PlaysTheLevelUnderItsActionCameraAndRecordsTheLoss) {
   EXPECT_TRUE(built.Field->ControlsLocked());
   EXPECT_TRUE(SimRunner::RunUntil([&] { return built.Result->Finished; }, 10.0));
   EXPECT_FALSE(built.Result->Won);
-  Level::Calls = {};
 }

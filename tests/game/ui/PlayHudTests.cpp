@@ -38,7 +38,6 @@ protected:
     frames.Run(0.5f);
   }
   void TearDown() override {
-    Level::Calls = {};
     Services::GoalTrails.Disconnect();
   }
   std::string MovesText() const { return hud.Moves->CurrentMovesLeftHolder()->Text()->Text(); }

@@ -69,8 +69,6 @@ protected:
     }
     panel->SetUIGoalEntries(rows);
   }
-  void TearDown() override { Level::Calls = {}; }
-
   // The saved progress the panel reads: a catalogue of one regular level, so the level
   // index is the number of completed loops.
   PlayerProgressManager& Progress() {
