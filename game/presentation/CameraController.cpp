@@ -7,6 +7,7 @@
 #include "engine/platform/Trace.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/presentation/FieldFraming.hpp"
@@ -108,7 +109,7 @@ void CameraController::LateUpdate() {
 
 void CameraController::Shake(const ShakeConfiguration& shake) {
   Camera* camera = _camera.Get();
-  if (!camera) return;
+  if (!camera || ComfortSettings::ReducedMotion()) return;  // the player asked for a still camera
   _shakeTween.Complete();  // back to rest before the next shake starts from it
   _shakeTween = Tweens::ShakePosition(camera->GetTransform(), shake.Duration(), shake.Strength(), shake.Vibrato(),
                                       shake.Randomness(), true);
