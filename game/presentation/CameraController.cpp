@@ -10,6 +10,7 @@
 #include "game/common/ComfortSettings.hpp"
 #include "game/content/JuiceSettings.hpp"
 #include "game/content/SettingsFacade.hpp"
+#include "game/field/PlayingField.hpp"
 #include "game/presentation/FieldFraming.hpp"
 #include "game/presentation/Player.hpp"
 
@@ -103,7 +104,26 @@ void CameraController::LateUpdate() {
   Camera* camera = _camera.Get();
   if (camera && FramedField) {
     const Framed framed = FramedField();
-    FieldFraming::Apply(*camera, framed.Field, framed.AuthoredSize);
+    if (framed.Field != _framingField || !framed.Field || framed.Field->CoordsToSlots().Size() != _framingSlots ||
+        ++_framingAge >= FramingRefreshFrames) {
+      _framingField = framed.Field;
+      _framingSlots = framed.Field ? framed.Field->CoordsToSlots().Size() : 0;
+      _framingAge = 0;
+      _framingPoints = framed.Field ? FieldFraming::Bounds(*framed.Field) : std::vector<glm::vec3>{};
+    }
+    // The size follows the view: a camera at rest over a still field keeps the size it has.
+    const glm::mat4 view = camera->ViewMatrix();
+    const glm::ivec2 screen = Camera::ScreenSize();
+    if (_framingAge == 0 || view != _framingView || screen != _framingScreen ||
+        framed.AuthoredSize != _framingAuthored || !camera->IsOrthographic()) {
+      FieldFraming::Apply(*camera, framed.Field, framed.AuthoredSize, _framingPoints);
+      _framingView = view;
+      _framingScreen = screen;
+      _framingAuthored = framed.AuthoredSize;
+      _framingSize = camera->OrthographicSize;
+    } else if (framed.Field) {
+      camera->OrthographicSize = _framingSize;
+    }
   }
 }
 

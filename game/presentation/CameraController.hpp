@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <vector>
 #include <glm/glm.hpp>
 
 #include "engine/core/Component.hpp"
@@ -78,6 +79,16 @@ protected:
   void OnDestroy() override { _rotateTween.Kill(); }
 
 private:
+  // The field's bounding points, walked from its slots only now and then: the slots stand
+  // still once the field has appeared, and the walk costs more than the rest of a frame.
+  static constexpr int FramingRefreshFrames = 15;
+  const PlayingField* _framingField = nullptr;
+  size_t _framingSlots = 0;
+  int _framingAge = 0;
+  std::vector<glm::vec3> _framingPoints;
+  glm::mat4 _framingView{0.f};
+  glm::ivec2 _framingScreen{0};
+  float _framingAuthored = 0.f, _framingSize = 0.f;
   void Shake(const ShakeConfiguration& shake);
 
   ObjectRef<Camera> _camera;

@@ -85,9 +85,15 @@ float FieldFraming::NeededSize(const glm::mat4& view, const std::vector<glm::vec
 
 void FieldFraming::Apply(Camera& camera, const PlayingField* field, float authoredSize) {
   if (!camera.IsOrthographic() || !field) return;
+  Apply(camera, field, authoredSize, Bounds(*field));
+}
+
+void FieldFraming::Apply(Camera& camera, const PlayingField* field, float authoredSize,
+                         const std::vector<glm::vec3>& points) {
+  if (!camera.IsOrthographic() || !field) return;
   const glm::ivec2 screen = Camera::ScreenSize();
   camera.OrthographicSize =
-      NeededSize(camera.ViewMatrix(), Bounds(*field), authoredSize, screen.x, screen.y, FreeArea(screen.x, screen.y));
+      NeededSize(camera.ViewMatrix(), points, authoredSize, screen.x, screen.y, FreeArea(screen.x, screen.y));
 }
 
 }  // namespace mf

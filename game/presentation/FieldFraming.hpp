@@ -32,6 +32,9 @@ public:
   // Sets the camera's orthographic size for `field` from the level's authored size. Leaves
   // a perspective camera, or a scene without a field, alone.
   static void Apply(Camera& camera, const PlayingField* field, float authoredSize);
+  // The same with the field's bounding points already known (see Bounds).
+  static void Apply(Camera& camera, const PlayingField* field, float authoredSize,
+                    const std::vector<glm::vec3>& points);
 };
 
 }  // namespace mf
