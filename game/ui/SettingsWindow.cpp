@@ -178,7 +178,7 @@ TweenAnimatedUIElement& SettingsWindow::CreateGearButton(GameObject& parent, con
   Image& image = root.AddComponent<Image>();
   image.SetSprite(Sprite::Circle());
   image.SetColor({0.f, 0.f, 0.f, 0.35f});
-  Button& button = root.AddComponent<Button>();
+  root.AddComponent<Button>();
   GameObject& glyph = world.Create("Glyph", &root.GetTransform());
   RectTransform::Of(glyph).Stretch();
   Label& label = glyph.AddComponent<Label>();
