@@ -21,50 +21,57 @@ void FieldDamage::DamageSurroundings(FieldState& state, GridCoords c, int lockDa
   DamageSurroundingBarrels(state, c, result);
 }
 
-void FieldDamage::DamageLocks(FieldState& state, GridCoords c, int damage, TurnResult* result) {
+namespace {
+
+// Ice and locks cover a slot the same way: hit every covered neighbour first, then free the
+// ones the hit cleared, count them off and send their goal trails.
+template <class Covers, class Hit>
+void DamageCovering(FieldState& state, GridCoords c, TurnResult* result, Covers covers, Hit hit, TurnStepKind step,
+                    ObstacleType obstacle, GoalType goalType) {
   const FieldSetup& setup = state.Design();
-  int hit[6];
+  int hitSlots[6];
   int hits = 0;
   for (int n : setup.Neighbours[static_cast<size_t>(setup.Index(c))]) {
     if (n < 0) continue;
     SlotState& slot = state.Slots[static_cast<size_t>(n)];
-    if (!slot.Locked || slot.Void || slot.CoveredInIce || slot.HasBarrel) continue;
-    slot.LockHealth -= std::clamp(damage, 0, slot.LockHealth);
-    if (slot.LockHealth == 0) slot.Locked = false;
-    Add(result, TurnStepKind::LockDamaged, setup.CoordsOf(n), NoKind, slot.LockHealth);
-    hit[hits++] = n;
+    if (!covers(slot)) continue;
+    Add(result, step, setup.CoordsOf(n), NoKind, hit(slot));
+    hitSlots[hits++] = n;
   }
   for (int i = 0; i < hits; ++i) {
-    const GridCoords at = setup.CoordsOf(hit[i]);
-    if (state.Slot(at).Locked) continue;
-    state.UpdateObstacles(ObstacleType::Lock, false);
+    const GridCoords at = setup.CoordsOf(hitSlots[i]);
+    if (covers(state.Slot(at))) continue;
+    state.UpdateObstacles(obstacle, false);
     state.EnsureStack(at);
-    if (const int goal = state.FirstOpenGoal(GoalType::LockDestruction); goal >= 0)
-      state.SendGoalTrail(GoalType::LockDestruction, NoKind, goal, false, at, result);
+    if (const int goal = state.FirstOpenGoal(goalType); goal >= 0)
+      state.SendGoalTrail(goalType, NoKind, goal, false, at, result);
   }
 }
 
+}  // namespace
+
+void FieldDamage::DamageLocks(FieldState& state, GridCoords c, int damage, TurnResult* result) {
+  DamageCovering(
+      state, c, result,
+      [](const SlotState& slot) { return slot.Locked && !slot.Void && !slot.CoveredInIce && !slot.HasBarrel; },
+      [damage](SlotState& slot) {
+        slot.LockHealth -= std::clamp(damage, 0, slot.LockHealth);
+        if (slot.LockHealth == 0) slot.Locked = false;
+        return static_cast<int32_t>(slot.LockHealth);
+      },
+      TurnStepKind::LockDamaged, ObstacleType::Lock, GoalType::LockDestruction);
+}
+
 void FieldDamage::DamageSurroundingIce(FieldState& state, GridCoords c, TurnResult* result) {
-  const FieldSetup& setup = state.Design();
-  int hit[6];
-  int hits = 0;
-  for (int n : setup.Neighbours[static_cast<size_t>(setup.Index(c))]) {
-    if (n < 0) continue;
-    SlotState& slot = state.Slots[static_cast<size_t>(n)];
-    if (!slot.CoveredInIce || slot.Void || slot.Locked || slot.HasBarrel) continue;
-    --slot.IceHealth;
-    if (slot.IceHealth <= 0) slot.CoveredInIce = false;
-    Add(result, TurnStepKind::IceDamaged, setup.CoordsOf(n), NoKind, std::max(0, slot.IceHealth));
-    hit[hits++] = n;
-  }
-  for (int i = 0; i < hits; ++i) {
-    const GridCoords at = setup.CoordsOf(hit[i]);
-    if (state.Slot(at).CoveredInIce) continue;
-    state.UpdateObstacles(ObstacleType::Ice, false);
-    state.EnsureStack(at);
-    if (const int goal = state.FirstOpenGoal(GoalType::IceDestruction); goal >= 0)
-      state.SendGoalTrail(GoalType::IceDestruction, NoKind, goal, false, at, result);
-  }
+  DamageCovering(
+      state, c, result,
+      [](const SlotState& slot) { return slot.CoveredInIce && !slot.Void && !slot.Locked && !slot.HasBarrel; },
+      [](SlotState& slot) {
+        --slot.IceHealth;
+        if (slot.IceHealth <= 0) slot.CoveredInIce = false;
+        return static_cast<int32_t>(std::max(0, static_cast<int>(slot.IceHealth)));
+      },
+      TurnStepKind::IceDamaged, ObstacleType::Ice, GoalType::IceDestruction);
 }
 
 void FieldDamage::DamageSurroundingBreakableCoins(FieldState& state, GridCoords c, TurnResult* result) {

@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/render/Camera.hpp"
@@ -30,14 +31,7 @@ using namespace mf;
 namespace {
 
 void Frame(World& world) {
-  Time::Advance(1.f / 60.f);
-  world.RunStarts();
-  world.RunUpdates();
-  Scheduler::Get().Step();
-  TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-  world.RunLateUpdates();
-  AnimationSystem::Get().Step(Time::DeltaTime());
-  world.FlushDestroyed();
+  FrameDriver::Step(world);
 }
 
 struct Extent {

@@ -11,6 +11,7 @@
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/platform/SceneLoader.hpp"
 #include "engine/platform/Trace.hpp"
 #include "engine/time/Clock.hpp"
@@ -44,14 +45,7 @@ protected:
     StaticPrefs::LoadingComplete = false;
   }
   void Frame() {
-    Time::Advance(1.f / 60.f);
-    world.RunStarts();
-    world.RunUpdates();
-    Scheduler::Get().Step();
-    TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-    world.RunLateUpdates();
-    AnimationSystem::Get().Step(Time::DeltaTime());
-    world.FlushDestroyed();
+    FrameDriver::Step(world);
     SceneLoader::Step(world);
     // The preload runs on its own thread: give it a moment, as a real frame would.
     std::this_thread::sleep_for(std::chrono::microseconds(200));

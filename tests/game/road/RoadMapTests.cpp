@@ -7,6 +7,7 @@
 #include "engine/anim/AnimationSystem.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/JsonReader.hpp"
 #include "engine/platform/Resources.hpp"
@@ -43,14 +44,7 @@ protected:
     Scheduler::Get().Clear();
   }
   void Frame() {
-    Time::Advance(1.f / 60.f);
-    world.RunStarts();
-    world.RunUpdates();
-    Scheduler::Get().Step();
-    TweenManager::Get().Step(Time::DeltaTime(), Time::RealDeltaTime());
-    world.RunLateUpdates();
-    AnimationSystem::Get().Step(Time::DeltaTime());
-    world.FlushDestroyed();
+    FrameDriver::Step(world);
   }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-6f; t += 1.f / 60.f) Frame();
