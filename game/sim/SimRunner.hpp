@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 
 class LevelSession;
@@ -52,7 +54,11 @@ public:
     bool Merged = false;
     const class CoinData* Evolved = nullptr;
   };
-  static TapResult Tap(LevelSession& session, int x, int y);
+  // Without `settle` it returns right after the press (the turn goes on).
+  static TapResult Tap(LevelSession& session, int x, int y, bool settle = true);
+  // The touch of a selected booster on the slot, then frames until its use has played out.
+  // Returns what it charged: "use", "coins", or null when it was ignored or refused.
+  static nlohmann::ordered_json BoosterTouch(LevelSession& session, int x, int y);
   // The greedy bot's choice: the clickable slot gathering most coins, ties by slot order
   // (x, then y). Nothing when no slot is clickable.
   static std::optional<std::pair<int, int>> GreedyChoice(LevelSession& session);
