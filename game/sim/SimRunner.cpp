@@ -1,6 +1,7 @@
 #include "game/sim/SimRunner.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -34,6 +35,7 @@
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "game/rules/FieldBoosters.hpp"
 #include "game/rules/FieldSpawning.hpp"
 #include "game/rules/FieldTurn.hpp"
 #include "game/scenes/EngineSetup.hpp"
@@ -413,8 +415,27 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
 
 // [SECTION] Bots
 
+namespace {
+
+// A fresh progress for one game: every booster unlocked, its initial stock, no coins.
+void FreshBoosterProgress() {
+  PreferenceStore::SetInstance(PreferenceStore::InMemory());
+  PreferenceStore::Instance().SetInt(PlayerProgressManager::LevelKey, HighestUnlockLevelIndex());
+}
+
+std::array<int32_t, 3> InitialStock() {
+  std::array<int32_t, 3> uses{};
+  if (const SettingsFacade* facade = SettingsFacade::Instance()) {
+    const auto& data = facade->BoostersCollection().BoostersData();
+    for (size_t i = 0; i < uses.size() && i < data.size(); ++i) uses[i] = data[i].InitAmount();
+  }
+  return uses;
+}
+
+}  // namespace
+
 int SimRunner::RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
-                        std::ostream& out, std::ostream& err, bool wallClockPace) {
+                        std::ostream& out, std::ostream& err, bool wallClockPace, bool boosters) {
   LevelFile level;
   if (!SettingsLoad(err)) return 2;
   try {
@@ -428,6 +449,7 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
   const auto wallStart = std::chrono::steady_clock::now();
   int wins = 0;
   int64_t turnsPlayed = 0;
+  int64_t boosterUses = 0;
   double gameSeconds = 0;
   std::vector<int> movesUsed;
   std::vector<int> movesToWin;
@@ -437,6 +459,7 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
     LookaheadBot planner(gameSeed);
     int used = 0;
     bool won = false;
+    if (boosters) FreshBoosterProgress();
     {
       World world;
       LevelSession session(world, level, LevelSession::Interface::PlayHud);
@@ -452,6 +475,19 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
         if (turn == MaxTurnsPerGame) {
           stopped = "still playing after " + std::to_string(MaxTurnsPerGame) + " turns";
           break;
+        }
+        if (boosters) {
+          // A booster that helps goes first: it spends no move.
+          UIBoosters* panel = session.Boosters();
+          const std::array<int32_t, 3> uses{UIBoosters::Uses(BoosterType::Booster_1),
+                                           UIBoosters::Uses(BoosterType::Booster_2),
+                                           UIBoosters::Uses(BoosterType::Booster_3)};
+          if (auto pick = panel ? RulesBots::Booster(session.Field().RulesState(), uses) : std::nullopt)
+            if (panel->PressButton(pick->Type)) {
+              boosterUses += !BoosterTouch(session, pick->At.x, pick->At.y).is_null();
+              ++turnsPlayed;
+              continue;
+            }
         }
         std::optional<std::pair<int, int>> choice;
         if (lookahead) {
@@ -488,6 +524,10 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
 
   // The simple bots' output stays as it always was; the planner also reports its par.
   Json result = SimReport::Games(level.Name, games, wins, movesUsed, lookahead ? &movesToWin : nullptr);
+  if (boosters) {
+    result["boosters"] = true;
+    result["booster_uses"] = boosterUses;
+  }
   // By default the pace of play on the game clock, so that the same input and seed always
   // print the same bytes; the machine's own pace (wall clock) goes to stderr, and into the
   // JSON only when asked for.
@@ -502,7 +542,7 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
 }
 
 int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
-                             std::ostream& out, std::ostream& err, bool wallClockPace) {
+                             std::ostream& out, std::ostream& err, bool wallClockPace, bool boosters) {
   LevelFile level;
   if (!SettingsLoad(err)) return 2;
   try {
@@ -517,6 +557,7 @@ int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std:
   int64_t turnsPlayed = 0;
   std::vector<int> movesUsed;
   std::vector<int> movesToWin;
+  int64_t boosterUses = 0;
   GameRandom random;
   for (int game = 0; game < games; ++game) {
     const uint64_t gameSeed = seed + static_cast<uint64_t>(game);
@@ -524,12 +565,27 @@ int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std:
     LookaheadBot planner(gameSeed);
     FieldState state = FieldSpawning::Spawn(rules.Setup(), random);
     int used = 0;
+    std::array<int32_t, 3> stock = InitialStock();
     std::string stopped;
     for (int turn = 0; !state.Over(); ++turn) {
       if (turn == MaxTurnsPerGame) {
         stopped = "still playing after " + std::to_string(MaxTurnsPerGame) + " turns";
         break;
       }
+      if (boosters)
+        if (auto pick = RulesBots::Booster(state, stock)) {
+          const GridCoords at = pick->At;
+          const TurnResult r = pick->Type == BoosterType::Booster_1 ? FieldBoosters::BreakSlotContent(state, at, random)
+                               : pick->Type == BoosterType::Booster_2
+                                   ? FieldBoosters::ForceEvolution(state, at, random)
+                                   : FieldBoosters::MergeAllCoinsMatchingFirstCoin(state, at, random);
+          if (r.Accepted) {
+            --stock[static_cast<size_t>(pick->Type) - 1];
+            ++boosterUses;
+            ++turnsPlayed;
+            continue;
+          }
+        }
       const std::optional<GridCoords> choice = bot == "lookahead" ? planner.Choose(state)
                                                : bot == "greedy"  ? RulesBots::Greedy(state)
                                                                   : RulesBots::Random(state, random);
@@ -550,6 +606,10 @@ int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std:
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   Json result = SimReport::Games(level.Name, games, wins, movesUsed, &movesToWin);
   result["rules_only"] = true;
+  if (boosters) {
+    result["boosters"] = true;
+    result["booster_uses"] = boosterUses;
+  }
   // There is no game clock here: the pace is the machine's, so it is printed only when asked.
   if (wallClockPace) result["turns_per_second"] = wall > 0 ? std::round(turnsPlayed / wall) : 0.0;
   out << result.dump(2) << '\n';

@@ -57,9 +57,10 @@ void BoosterButton::PlayAddedAnimation() {}
 BoosterButton& BoosterButton::Create(GameObject& parent, mf::BoosterType type) {
   World& world = parent.GetWorld();
   GameObject& root = world.Create("BoosterButton", &parent.GetTransform());
-  RectTransform::Of(root).SetSizeDelta({200.f, 200.f});
+  RectTransform::Of(root).SetSizeDelta({160.f, 160.f});
   auto& image = root.AddComponent<Image>();
   image.SetSprite(Sprite::Circle());
+  image.SetColor({0.f, 0.f, 0.f, 0.35f});
   auto& button = root.AddComponent<Button>();
   GameObject& text = world.Create("Uses", &root.GetTransform());
   RectTransform::Of(text).Stretch();
