@@ -11,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/audio/SoundService.hpp"
 #include "game/boosters/BoosterCoin.hpp"
 #include "game/boosters/BoosterHammer.hpp"
@@ -248,7 +249,14 @@ void UIBoosters::HideHint() {
 // [SECTION] The touch and the uses
 
 void UIBoosters::Update() {
-  if (_selectedBooster == mf::BoosterType::None || !Input::GetPointerDown()) return;
+  if (_selectedBooster == mf::BoosterType::None || !Input::RawPointerDown()) return;
+  if (Input::PointerConsumed()) {
+    // A press the interface took: the panel's own buttons choose (or keep) a booster;
+    // anything else (the dimmed overlay, another button) is a touch off the field.
+    const GameObject* hit = UISystem::Get().Raycast(Input::PointerPosition());
+    if (!hit || !hit->GetTransform().IsChildOf(GetTransform())) ResetBoosters();
+    return;
+  }
   Camera* camera = Camera::Main();
   FieldSlot* slot = nullptr;
   RaycastHit hit;
