@@ -384,6 +384,8 @@ void UIBoosters::UseBooster3(PlayingField& field, FieldSlot& slot) {
 
 UIBoosters& UIBoosters::Create(GameObject& hudParent, GameObject& overlayParent) {
   World& world = hudParent.GetWorld();
+  // The overlay first, so that the panel's buttons draw above the dim.
+  BoosterOverlay& overlay = BoosterOverlay::Create(overlayParent);
   GameObject& root = world.Create("UIBoosters", &hudParent.GetTransform());
   root.SetActive(false);  // everything is set before it comes alive
   RectTransform& rect = RectTransform::Of(root);
@@ -400,7 +402,7 @@ UIBoosters& UIBoosters::Create(GameObject& hudParent, GameObject& overlayParent)
   auto& panel = root.AddComponent<UIBoosters>();
   panel.SetButtons(buttons);
   panel.SetPanelGroup(&group);
-  panel.SetOverlay(&BoosterOverlay::Create(overlayParent));
+  panel.SetOverlay(&overlay);
   root.SetActive(true);
   return panel;
 }
