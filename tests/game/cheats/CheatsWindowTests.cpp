@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/cheats/CheatsPanel.hpp"
 #include "game/cheats/EzCheats.hpp"
 #include "game/cheats/EzCheatsWindow.hpp"
