@@ -15,6 +15,7 @@ class CameraController;
 class RoadController;
 class SplineFollowerController;
 class GameManager;
+class GameTutorials;
 class GameObject;
 class LevelTransitionController;
 class LevelsContainer;
@@ -68,6 +69,7 @@ public:
     UILoseScreen* LoseScreen = nullptr;
     SoundSetup::Built Audio;
     SettingsWindow* Settings = nullptr;
+    GameTutorials* Tutorials = nullptr;
   };
 
   // The shipped catalogue (catalogue.json beside the level folder). Throws ContentError with the one-line

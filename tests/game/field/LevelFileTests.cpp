@@ -20,7 +20,7 @@ nlohmann::json SmallLevel() {
     "MovesEnabled": false,
     "MovesUnlimited": true,
     "OrthographicCameraSize": 4.5,
-    "TutorialAct": "WoodenCoins",
+    "TutorialAct": "TutorialWoodenCoin",
     "APCameraLocation": {"Position": [0, 9, -7], "EulerAngles": [52, 0, 0]},
     "Goals": [{"Type": "IceDestruction", "IceDestructionAmount": 2}],
     "Field": {
@@ -55,7 +55,7 @@ TEST_F(FieldTest, LevelFileCarriesTheLevelAndItsField) {
   EXPECT_FALSE(level.MovesEnabled);
   EXPECT_TRUE(level.MovesUnlimited);
   EXPECT_FLOAT_EQ(level.OrthographicCameraSize, 4.5f);
-  EXPECT_EQ(level.TutorialAct, "WoodenCoins");
+  EXPECT_EQ(level.TutorialAct.Act, "TutorialWoodenCoin");
   EXPECT_EQ(level.APCameraLocation.Position, glm::vec3(0, 9, -7));
   ASSERT_EQ(level.Goals.size(), 1u);
   EXPECT_EQ(level.Goals[0].IceDestructionAmount, 2);
