@@ -23,7 +23,7 @@ struct TutorialStageData {
   // The screen stays clear around these slots; empty: around the target (slot or button).
   std::vector<glm::ivec2> CutOut;
   bool NoCutOut = false;  // "CutOut": false dims everything
-  float CutOutPadding = 12.f;  // canvas units around the framed slots or button
+  float CutOutPadding = 24.f;  // canvas units around the framed slots or button
   float StageDelay = 0.4f;
   float EnableControlsDelay = 0.3f;
   bool AwaitTap = false;

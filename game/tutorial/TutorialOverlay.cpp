@@ -6,6 +6,7 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/CutoutOverlay.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -17,7 +18,7 @@ namespace mf {
 
 namespace {
 constexpr Color DimColor{0.04f, 0.03f, 0.1f, 0.62f};
-constexpr Color FrameColor{1.f, 0.86f, 0.36f, 0.95f};
+constexpr float HoleCornerRadius = 44.f;
 constexpr float PanelWidth = 900.f;
 constexpr float PanelHeight = 230.f;
 constexpr float PanelGap = 70.f;  // between the hole and the text panel
@@ -43,15 +44,12 @@ TutorialOverlay& TutorialOverlay::Create(World& world, int sortOrder) {
   root.AddComponent<Canvas>().SetSortOrder(sortOrder);
 
   GameObject& dim = Stretched(root, "Dim");
-  auto& dimImage = dim.AddComponent<Image>();
-  dimImage.SetColor(DimColor);
-  dimImage.SetRaycastTarget(false);
-
-  GameObject& frameObject = Child(root, "CutOutFrame");
-  auto& frame = frameObject.AddComponent<Image>();
-  frame.SetSprite(Sprite::RoundedRect(48.f));
-  frame.SetColor({FrameColor.r, FrameColor.g, FrameColor.b, 0.22f});
-  frame.SetRaycastTarget(false);
+  auto& cutout = dim.AddComponent<CutoutOverlay>();
+  cutout.SetColor(DimColor);
+  cutout.SetFeatherPixels(3.f);
+  // The dim never takes a touch: the field and the buttons under it stay reachable, and a
+  // locked stage leaves only its target's collider on.
+  cutout.SetRaycastTarget(false);
 
   // The skip area lies under the text and the hand, over everything else of the game.
   GameObject& skipObject = Stretched(root, "SkipTutorialHint");
@@ -84,8 +82,7 @@ TutorialOverlay& TutorialOverlay::Create(World& world, int sortOrder) {
   auto& localized = textObject.AddComponent<LocalizeTextComponent>();
 
   auto& overlay = root.AddComponent<TutorialOverlay>();
-  overlay._dim = &dim;
-  overlay._frame = &frame;
+  overlay._dim = &cutout;
   overlay._textPanel = &panel;
   overlay._label = &label;
   overlay._localized = &localized;
@@ -102,8 +99,8 @@ Canvas& TutorialOverlay::GetCanvas() const { return *Owner().GetComponent<Canvas
 
 void TutorialOverlay::ShowStage(const std::string& term, std::optional<UIRect> hole, bool skipArea) {
   _term = term;
-  for (GameObject* child : {_dim.Get(), _textPanel.Get()})
-    if (child) child->SetActive(true);
+  if (_dim) _dim->Owner().SetActive(true);
+  if (_textPanel) _textPanel->SetActive(true);
   if (_skip) _skip->Owner().SetActive(skipArea);
   if (LocalizeTextComponent* localized = _localized.Get()) localized->UpdateTerm(term, true);
   if (_skipLabel)
@@ -113,17 +110,9 @@ void TutorialOverlay::ShowStage(const std::string& term, std::optional<UIRect> h
 
 void TutorialOverlay::SetHole(std::optional<UIRect> hole) {
   _hole = hole;
-  Image* frame = _frame.Get();
-  if (!frame) return;
-  frame->Owner().SetActive(hole.has_value() && _dim && _dim->ActiveSelf());
-  if (hole) {
-    const Canvas& canvas = GetCanvas();
-    // Screen pixels (y down) to canvas units (y up).
-    const glm::vec2 a = canvas.ScreenToCanvas(hole->Min);
-    const glm::vec2 b = canvas.ScreenToCanvas(hole->Max());
-    RectTransform& rect = RectTransform::Of(frame->Owner());
-    rect.SetAnchoredPosition((a + b) * 0.5f);
-    rect.SetSizeDelta(glm::abs(b - a));
+  if (CutoutOverlay* dim = _dim.Get()) {
+    dim->ClearHoles();
+    if (hole) dim->AddHoleAroundScreenRect(*hole, SpriteShape::RoundedRectangle, HoleCornerRadius);
   }
   PlaceText();
 }
@@ -149,9 +138,8 @@ void TutorialOverlay::PlaceText() {
 }
 
 void TutorialOverlay::Hide() {
-  for (GameObject* child : {_dim.Get(), _textPanel.Get()})
-    if (child) child->SetActive(false);
-  if (_frame) _frame->Owner().SetActive(false);
+  if (_dim) _dim->Owner().SetActive(false);
+  if (_textPanel) _textPanel->SetActive(false);
   if (_skip) _skip->Owner().SetActive(false);
   if (TutorialHand* hand = _hand.Get()) {
     hand->Stop();
@@ -161,7 +149,7 @@ void TutorialOverlay::Hide() {
   _term.clear();
 }
 
-bool TutorialOverlay::IsShown() const { return _dim && _dim->ActiveSelf(); }
+bool TutorialOverlay::IsShown() const { return _dim && _dim->Owner().ActiveSelf(); }
 bool TutorialOverlay::SkipShown() const { return _skip && _skip->Owner().ActiveSelf(); }
 std::string TutorialOverlay::Text() const { return _label ? _label->Text() : std::string(); }
 

@@ -10,6 +10,7 @@
 namespace mf {
 
 class Canvas;
+class CutoutOverlay;
 class GameObject;
 class Image;
 class Label;
@@ -39,6 +40,7 @@ public:
   TutorialHand& Hand() const { return *_hand.Get(); }
   SkipTutorialHint& Skip() const { return *_skip.Get(); }
   bool SkipShown() const;
+  const CutoutOverlay& Dim() const { return *_dim.Get(); }
   // The screen rectangle of the hole; none when the stage dims everything.
   std::optional<UIRect> Hole() const { return _hole; }
   const std::string& Term() const { return _term; }
@@ -48,8 +50,7 @@ public:
 private:
   void PlaceText();
 
-  ObjectRef<GameObject> _dim;
-  ObjectRef<Image> _frame;
+  ObjectRef<CutoutOverlay> _dim;
   ObjectRef<GameObject> _textPanel;
   ObjectRef<Label> _label;
   ObjectRef<LocalizeTextComponent> _localized;
