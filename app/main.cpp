@@ -187,8 +187,8 @@ int main(int argc, char** argv) {
   line.Int("--wins", "N", "with --autoplay: quit with status 0 after the N-th won level", game.Wins, 1, INT32_MAX);
   line.StringList("--shot-on", "STATE=FILE",
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
-                  "Finish, Settings: the settings window, which the autoplay opens in play); repeatable; needs a "
-                  "window",
+                  "Finish, Settings: the settings window, which the autoplay opens in play, or a tutorial stage: "
+                  "Tutorial1 is the first stage of Tutorial 1, Tutorial1.2 its second); repeatable; needs a window",
                   game.ShotOn);
   line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
               game.AnimationSpeed);
