@@ -81,6 +81,7 @@ void BoosterButton::OnDestroy() {
 
 void BoosterButton::SetLocked(bool value, int unlockLevelNumber) {
   _locked = value;
+  _unlockLevelNumber = unlockLevelNumber;
   if (CanvasGroup* cover = LockedBlockCg()) {
     cover->SetAlpha(value ? 1.f : 0.f);
     cover->SetBlocksRaycasts(value);
@@ -120,6 +121,8 @@ void BoosterButton::UpdateBooster(int usesLeft) {
   const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
   const int32_t price = usesLeft <= 0 && _boosterData ? _boosterData->PurchasePrice() : 0;
   const bool showPrice = price > 0;
+  _shownUses = usesLeft > 0 ? usesLeft : 0;
+  _shownPrice = price;
   if (Label* uses = UsesText()) uses->SetText(std::to_string(usesLeft > 0 ? usesLeft : 0));
   if (Label* priceText = PriceText()) priceText->SetText(std::to_string(price));
   if (GameObject* badge = _usesBadge.Get()) badge->SetActive(!showPrice && !_locked);
@@ -127,6 +130,7 @@ void BoosterButton::UpdateBooster(int usesLeft) {
   if (Image* icon = PriceIcon()) icon->SetEnabled(showPrice);
 
   const bool unaffordable = progress && progress->Coins() < price;
+  _affordable = !unaffordable;
   Button* main = MainButton();
   if (main) main->SetInteractable(!unaffordable);
   if (Button* notEnough = NotEnoughMoneyButton()) {
@@ -139,6 +143,7 @@ void BoosterButton::UpdateBooster(int usesLeft) {
 }
 
 void BoosterButton::OnNotEnoughButtonClick() {
+  ++_priceBounces;
   Label* price = PriceText();
   if (!price) return;
   _priceBounceSq.Kill();
