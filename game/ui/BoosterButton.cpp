@@ -15,6 +15,7 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/localization/LocalizeWithFormatting.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 #include "game/ui/ProceduralSprites.hpp"
 #include "game/ui/UISpriteResolver.hpp"
 
@@ -81,6 +82,7 @@ void BoosterButton::OnDestroy() {
 
 void BoosterButton::SetLocked(bool value, int unlockLevelNumber) {
   _locked = value;
+  _unlockLevelNumber = unlockLevelNumber;
   if (CanvasGroup* cover = LockedBlockCg()) {
     cover->SetAlpha(value ? 1.f : 0.f);
     cover->SetBlocksRaycasts(value);
@@ -120,6 +122,8 @@ void BoosterButton::UpdateBooster(int usesLeft) {
   const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
   const int32_t price = usesLeft <= 0 && _boosterData ? _boosterData->PurchasePrice() : 0;
   const bool showPrice = price > 0;
+  _shownUses = usesLeft > 0 ? usesLeft : 0;
+  _shownPrice = price;
   if (Label* uses = UsesText()) uses->SetText(std::to_string(usesLeft > 0 ? usesLeft : 0));
   if (Label* priceText = PriceText()) priceText->SetText(std::to_string(price));
   if (GameObject* badge = _usesBadge.Get()) badge->SetActive(!showPrice && !_locked);
@@ -127,6 +131,7 @@ void BoosterButton::UpdateBooster(int usesLeft) {
   if (Image* icon = PriceIcon()) icon->SetEnabled(showPrice);
 
   const bool unaffordable = progress && progress->Coins() < price;
+  _affordable = !unaffordable;
   Button* main = MainButton();
   if (main) main->SetInteractable(!unaffordable);
   if (Button* notEnough = NotEnoughMoneyButton()) {
@@ -139,6 +144,7 @@ void BoosterButton::UpdateBooster(int usesLeft) {
 }
 
 void BoosterButton::OnNotEnoughButtonClick() {
+  ++_priceBounces;
   Label* price = PriceText();
   if (!price) return;
   _priceBounceSq.Kill();
@@ -219,7 +225,7 @@ BoosterButton& BoosterButton::Create(GameObject& parent, mf::BoosterType type) {
   World& world = parent.GetWorld();
   GameObject& root = world.Create("Booster_" + std::to_string(static_cast<int>(type)), &parent.GetTransform());
   root.SetActive(false);  // everything is set before it comes alive
-  RectTransform::Of(root).SetSizeDelta({210.f, 210.f});
+  RectTransform::Of(root).SetSizeDelta(glm::vec2(PlayScreenLayout::BoosterButtonSize));
   auto& back = root.AddComponent<Image>();
   back.SetSprite(Sprite::RoundedRect(52.f));
   back.SetColor(BackColor);

@@ -24,7 +24,8 @@ class LocalizeWithFormatting;
 // the level that unlocks it. The panel binds the main button's press to its selection.
 class BoosterButton : public Component {
 public:
-  // The default look under `parent` (a 210 x 210 element; the caller places it).
+  // The default look under `parent` (a square of the play layout's button size, pivot at
+  // its centre; the caller places it).
   static BoosterButton& Create(GameObject& parent, BoosterType type);
 
   mf::BoosterType BoosterType() const { return _boosterType; }
@@ -35,6 +36,7 @@ public:
   // booster's pictures are hidden.
   void SetLocked(bool value, int unlockLevelNumber);
   bool Locked() const { return _locked; }
+  int UnlockLevelNumber() const { return _unlockLevelNumber; }
   // Keeps the booster's description (its icon, its price), then refreshes the uses.
   void UpdateBooster(const BoosterData* data);
   // Reads the saved uses of this booster and the coins: uses, or the price when none are
@@ -44,6 +46,13 @@ public:
   void OnNotEnoughButtonClick();
   // The default animation when a use was added: the button swells and settles.
   void PlayAddedAnimation();
+
+  // What the button shows now: the uses, the price (0 while uses are left), whether the
+  // player can pay, and how many price bounces were started.
+  int ShownUses() const { return _shownUses; }
+  int ShownPrice() const { return _shownPrice; }
+  bool Affordable() const { return _affordable; }
+  int PriceBounces() const { return _priceBounces; }
 
   Button* MainButton() const { return _thisButton.Get(); }
   Button* NotEnoughMoneyButton() const { return _notEnoughMoneyButton.Get(); }
@@ -87,6 +96,11 @@ private:
   Color _initPriceTextColor = ColorWhite;
   bool _initColorTaken = false;
   bool _locked = false;
+  int _unlockLevelNumber = 0;
+  int _shownUses = 0;
+  int _shownPrice = 0;
+  bool _affordable = true;
+  int _priceBounces = 0;
   Sequence _priceBounceSq;
   Sequence _addedSq;
   Subscription _notEnoughClick;
