@@ -79,11 +79,11 @@ private:
   bool TryPress(UIState state);
   bool PressButton(const Button* button);
   bool TapField();
-  bool UseBooster();
   // While a staged tutorial runs: presses what its stage waits for (the skip area, or a
   // locked stage's target). `handled` is false when the bot may tap as it likes.
   bool FollowTutorial(bool& handled);
   bool TapSlot(GridCoords coords);
+  bool UseBooster();
   void Press(glm::vec2 screenPoint);
   void Report(const std::string& line) const;
   std::string CurrentLevelName() const;
