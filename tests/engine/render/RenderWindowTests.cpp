@@ -255,6 +255,19 @@ TEST_F(RenderWindowTest, DepthTextureCameraAndMultipleCameras) {
   EXPECT_TRUE(Reddish(At({0, 0.9f, 0}))) << "the second camera draws over the first without clearing it";
 }
 
+TEST_F(RenderWindowTest, OnlyMaterialsWithAMainTextureSampleIt) {
+  auto material = Colored({1, 1, 1, 1}, "Unlit");
+  Object(Primitives::Plane(6, 6, 1), material, {0, 0, 0});
+  material->SetMainTexture(Texture::Checker());
+  Render();
+  EXPECT_GT(CountWhere(Magenta), 500) << "the checker's magenta squares";
+  EXPECT_GT(CountWhere(White), 500) << "and its white ones";
+  material->SetMainTexture(nullptr);
+  Render();
+  EXPECT_EQ(CountWhere(Magenta), 0) << "no texture: the plain colour";
+  EXPECT_GT(CountWhere(White), 500);
+}
+
 TEST_F(RenderWindowTest, SoftParticlesReadTheDepthWhereverTheyAreDrawn) {
   // A framebuffer whose depth the copy can take, so the scene is drawn straight into it;
   // the test window's own 16-bit depth makes the renderer draw offscreen first.
