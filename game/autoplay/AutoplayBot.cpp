@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Log.hpp"
@@ -85,6 +86,8 @@ void AutoplayBot::OnStateEntered(UIState state) {
 
 void AutoplayBot::Update() {
   if (_failed) return;
+  // The bot watches the screens every frame, as a player at the controls does.
+  FramePacer::RequestFrame();
   Listen();  // started in the boot scene, it hears the game scene's UI once it exists
   const double now = Time::GameTime();
   const bool held = _hold && _hold();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/platform/Screenshot.hpp"
@@ -83,6 +84,10 @@ void StateShots::Install() {
       const FrameInfo& info = MainLoop::Info();
       return Screenshot::WritePng(path, info.DrawableWidth, info.DrawableHeight, error);
     };
+  // A picture still to take: every frame is drawn, so it is taken on time.
+  MainLoop::AddHook(FrameStage::PreUpdate, [this](const FrameInfo&) {
+    if (!AllWritten()) FramePacer::RequestFrame();
+  });
   // After every overlay: the picture as the player sees it.
   MainLoop::AddHook(
       FrameStage::RenderOverlay,

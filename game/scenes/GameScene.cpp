@@ -17,8 +17,10 @@
 #include "engine/render/Shader.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/cheats/CheatsPanel.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/CoinLook.hpp"
 #include "game/field/GroundLook.hpp"
@@ -224,6 +226,14 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
       {"LoadingScreen", UIState::LoadingScreen, {}},
   });
+
+  // The whole menu interface under one opacity group, so hiding the interface (cheats)
+  // takes the start and end screens too. The curtain stays out of it.
+  GameObject& menuInterface = world.Create("MenuInterface");
+  built.UI->SetMainMenuCanvasGroup(&menuInterface.AddComponent<CanvasGroup>());
+  for (GameObject* layer : {&hud, &built.Hud.CommonNeedsCanvas->Owner(), &menus, &loseLayer, &settingsLayer})
+    layer->GetTransform().SetParent(&menuInterface.GetTransform(), false);
+  if (CheatsPanel::Enabled()) built.Cheats = CheatsPanel::Build(world);
 
   built.Audio = SoundSetup::Build(world, built.Progress);
   // Every button of the game shrinks with a tap sound and a light haptic when pressed.

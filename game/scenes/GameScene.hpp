@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "game/cheats/CheatsPanel.hpp"
 #include "game/scenes/SoundSetup.hpp"
 #include "game/ui/PlayHud.hpp"
 
@@ -71,6 +72,7 @@ public:
     UILoseScreen* LoseScreen = nullptr;
     SoundSetup::Built Audio;
     SettingsWindow* Settings = nullptr;
+    CheatsPanel::Built Cheats;  // empty unless the cheats panel is enabled
     GameTutorials* Tutorials = nullptr;
   };
 

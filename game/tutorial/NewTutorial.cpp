@@ -22,6 +22,7 @@
 #include "game/content/BoostersCollection.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "engine/ui/Image.hpp"  // BoosterButton.hpp holds handles to images
 #include "game/ui/BoosterButton.hpp"
 #include "game/ui/UIBoosters.hpp"
 #include "game/uikit/UIManager.hpp"

@@ -15,6 +15,7 @@
 #include "engine/platform/Resources.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/tutorial/GameTutorials.hpp"
+#include "engine/ui/Image.hpp"  // BoosterButton.hpp holds handles to images
 #include "game/ui/BoosterButton.hpp"
 #include "game/tutorial/NewTutorial.hpp"
 #include "game/tutorial/SkipTutorialHint.hpp"
