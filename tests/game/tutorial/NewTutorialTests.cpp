@@ -14,6 +14,7 @@
 #include "engine/platform/Localization.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/autoplay/StateShots.hpp"
 #include "game/tutorial/GameTutorials.hpp"
 #include "engine/ui/Image.hpp"  // BoosterButton.hpp holds handles to images
 #include "game/ui/BoosterButton.hpp"
@@ -115,6 +116,7 @@ TEST_F(NewTutorialTest, ALockedStageTakesATapOnItsTargetOnlyAndShowsItsPointers)
   EXPECT_EQ(CollidersOn(), 1);
   EXPECT_TRUE(ColliderOn(1, 0));
   EXPECT_EQ(tutorial->LockedTarget(), std::optional<GridCoords>(GridCoords{1, 0}));
+  EXPECT_EQ(StateShots::CurrentScreen(), "TutorialTest") << "what --shot-on TutorialTest waits for";
 
   Tap(0, 0);  // beside the target: nothing happens
   EXPECT_TRUE(ShownAt(0));
@@ -122,6 +124,8 @@ TEST_F(NewTutorialTest, ALockedStageTakesATapOnItsTargetOnlyAndShowsItsPointers)
   Tap(1, 0);
   EXPECT_EQ(tutorial->StageNum(), 1);
   EXPECT_EQ(CollidersOn(), Field().Columns() * Field().Rows()) << "after the tap every slot is tappable again";
+  ASSERT_TRUE(RunUntil([&] { return ShownAt(1); }, 10));
+  EXPECT_EQ(StateShots::CurrentScreen(), "TutorialTest.2");
 }
 
 // The stage-change fault: a stage advanced by another way than its tap (a booster event or
