@@ -26,6 +26,7 @@
 #include "game/audio/AudioContentCheck.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/autoplay/StateShots.hpp"
+#include "game/cheats/CheatsPanel.hpp"
 #include "game/common/ComfortSettings.hpp"
 #include "game/content/ContentCheck.hpp"
 #include "game/content/MediaContentCheck.hpp"
@@ -76,6 +77,8 @@ struct GameOptions {
   std::string Gallery;  // --gallery FILE: the review sheet of coins and obstacles
   // Comfort settings given for this run; saved like a change in the settings window.
   std::string AnimationSpeed, TapToSkip, ReducedMotion, LargeText;
+  bool Cheats = false;      // the testers' cheats panel (always on in a debug build)
+  bool CheatsOpen = false;  // ... and open from the start
 };
 
 // The saved comfort settings, with the command line's choices saved over them.
@@ -121,6 +124,7 @@ int Play(const AppOptions& options, GameOptions& game) {
     return kExitContent;
   }
 
+  CheatsPanel::SetEnabled(game.Cheats || CheatsPanel::DebugBuild(), game.CheatsOpen);
   World world;
   EngineSetup::Install();
   // --level FILE: that level straight away; else the whole game.
@@ -177,8 +181,8 @@ int main(int argc, char** argv) {
   line.Int("--wins", "N", "with --autoplay: quit with status 0 after the N-th won level", game.Wins, 1, INT32_MAX);
   line.StringList("--shot-on", "STATE=FILE",
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
-                  "Finish, Settings: the settings window, which the autoplay opens in play); repeatable; needs a "
-                  "window",
+                  "Finish, Settings: the settings window, which the autoplay opens in play, or a tutorial stage: "
+                  "Tutorial1 is the first stage of Tutorial 1, Tutorial1.2 its second); repeatable; needs a window",
                   game.ShotOn);
   line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
               game.AnimationSpeed);
@@ -186,6 +190,9 @@ int main(int argc, char** argv) {
               game.TapToSkip);
   line.Choice("--reduced-motion", {"on", "off"}, "no shakes and no camera sway (saved)", game.ReducedMotion);
   line.Choice("--large-text", {"on", "off"}, "every interface text a quarter larger (saved)", game.LargeText);
+  line.Flag("--cheats", "the testers' cheats panel, opened by its button at the left edge (always on in a debug build)",
+            game.Cheats);
+  line.Flag("--cheats-open", "--cheats with the panel open from the start, on its General tab", game.CheatsOpen);
   line.String("--gallery", "FILE", "write a PNG review sheet of every coin kind and obstacle, then quit", game.Gallery);
   Localization::AddOptions(line);
   Trace::AddOptions(line);

@@ -9,7 +9,7 @@
 namespace mf {
 
 glm::vec3 Transform::LocalEulerAngles() const { return glm::degrees(glm::eulerAngles(_localRotation)); }
-void Transform::SetLocalEulerAngles(const glm::vec3& d) { _localRotation = glm::quat(glm::radians(d)); }
+void Transform::SetLocalEulerAngles(const glm::vec3& d) { SetLocalRotation(glm::quat(glm::radians(d))); }
 
 glm::mat4 Transform::LocalMatrix() const {
   glm::mat4 m = glm::translate(glm::mat4(1.f), _localPosition);
@@ -17,28 +17,42 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::LocalToWorld() const {
-  return _parent ? _parent->LocalToWorld() * LocalMatrix() : LocalMatrix();
+void Transform::MarkSubtreeStale() {
+  _worldStale = true;
+  _inverseStale = true;
+  for (Transform* child : _children) child->MarkWorldStale();
 }
 
-glm::vec3 Transform::Position() const {
-  return _parent ? glm::vec3(_parent->LocalToWorld() * glm::vec4(_localPosition, 1.f)) : _localPosition;
+void Transform::RefreshWorld() const {
+  if (_parent) {
+    const Transform& p = *_parent;
+    _localToWorld = p.LocalToWorld() * LocalMatrix();
+    _worldRotation = p.Rotation() * _localRotation;
+    _lossyScale = p.LossyScale() * _localScale;
+  } else {
+    _localToWorld = LocalMatrix();
+    _worldRotation = _localRotation;
+    _lossyScale = _localScale;
+  }
+  _worldStale = false;
+  _inverseStale = true;
 }
 
-glm::quat Transform::Rotation() const {
-  return _parent ? _parent->Rotation() * _localRotation : _localRotation;
-}
-
-glm::vec3 Transform::LossyScale() const {
-  return _parent ? _parent->LossyScale() * _localScale : _localScale;
+glm::mat4 Transform::WorldToLocal() const {
+  if (_worldStale) RefreshWorld();
+  if (_inverseStale) {
+    _worldToLocal = glm::inverse(_localToWorld);
+    _inverseStale = false;
+  }
+  return _worldToLocal;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  _localPosition = _parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(world, 1.f)) : world;
+  SetLocalPosition(_parent ? glm::vec3(_parent->WorldToLocal() * glm::vec4(world, 1.f)) : world);
 }
 
 void Transform::SetRotation(const glm::quat& world) {
-  _localRotation = _parent ? glm::inverse(_parent->Rotation()) * world : world;
+  SetLocalRotation(_parent ? glm::inverse(_parent->Rotation()) * world : world);
 }
 
 glm::vec3 Transform::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
@@ -93,11 +107,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (_parent) std::erase(_parent->_children, this);
   _parent = parent;
   if (_parent) _parent->_children.push_back(this);
+  MarkWorldStale();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     glm::vec3 ps = _parent ? _parent->LossyScale() : glm::vec3(1.f);
-    _localScale = worldScale / glm::max(glm::abs(ps), glm::vec3(1e-9f)) * glm::sign(ps + glm::vec3(1e-12f));
+    SetLocalScale(worldScale / glm::max(glm::abs(ps), glm::vec3(1e-9f)) * glm::sign(ps + glm::vec3(1e-12f)));
   }
   _owner.OnParentChanged(wasActive);
 }

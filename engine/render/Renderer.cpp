@@ -22,7 +22,6 @@
 #include "engine/render/Shader.hpp"
 #include "engine/render/TextMesh.hpp"
 #include "engine/render/Texture.hpp"
-#include "engine/render/WorldMatrices.hpp"
 #include "engine/time/Clock.hpp"
 
 namespace mf {
@@ -66,7 +65,6 @@ struct Renderer::Frame {
   std::vector<Label> Labels;
   std::vector<Font*> Fonts;  // in order of first use, one text batch each
   std::vector<Camera*> Cameras;
-  WorldMatrices World;
   Material TextMaterial{Shader::Find("Text"), "Text"};
   Material ParticleAlpha{Shader::Find("Particle"), "Particles"};
   Material ParticleAdd{Shader::Find("Particle"), "Particles (additive)"};
@@ -221,7 +219,6 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       if (!compiled) _variantsChecked = Shader::GlobalKeywordsVersion();
     }
   }
-  f.World.Clear();
 
   f.Cameras.clear();
   bool wantsDepth = false;
@@ -312,7 +309,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       const auto& mesh = r->GetMesh();
       Material* mat = r->GetMaterial().get();
       if (!mesh || !mat || mesh->Indices.empty() || r->Opacity() <= 0.f) continue;
-      glm::mat4 model = f.World.Of(r->GetTransform());
+      glm::mat4 model = r->GetTransform().LocalToWorld();
       glm::vec4 tint = r->Tint;
       tint.a *= r->Opacity();
       float depth = glm::dot(glm::vec3(model[3]) - fu.CameraPos, fu.CameraForward);
@@ -425,7 +422,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       TextMesh* tm = f.Labels[i].Text;
       if (i == 0 || f.Labels[i - 1].FontIndex != f.Labels[i].FontIndex)
         f.QuadBatches.push_back({f.Quads.size() / 4, 0, f.Fonts[f.Labels[i].FontIndex]->Atlas(), &f.TextMaterial});
-      glm::mat4 m = f.World.Of(tm->GetTransform());
+      glm::mat4 m = tm->GetTransform().LocalToWorld();
       glm::vec4 color = tm->Color, outline = tm->OutlineColor;
       color.a *= tm->Opacity();
       outline.a *= tm->Opacity();
@@ -460,7 +457,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
             f.QuadBatches.back().Mat != mat)
           f.QuadBatches.push_back({f.Quads.size() / 4, 0, sprite, mat});
         bool local = ps->Space == ParticleSpace::Local;
-        glm::mat4 m = local ? f.World.Of(ps->GetTransform()) : glm::mat4(1.f);
+        glm::mat4 m = local ? ps->GetTransform().LocalToWorld() : glm::mat4(1.f);
         for (const auto& p : ps->Particles()) {
           float life = std::clamp(p.Age / p.Lifetime, 0.f, 1.f);
           float half = p.Size * (1.f + (ps->EndSizeScale - 1.f) * life) * 0.5f;

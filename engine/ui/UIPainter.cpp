@@ -105,6 +105,22 @@ void UIPainter::FillFan(glm::vec2 center, const std::vector<glm::vec2>& boundary
   }
 }
 
+void UIPainter::FillTriangles(const std::vector<glm::vec2>& local, const std::vector<float>& coverage,
+                              const std::vector<uint32_t>& indices, const Color& color) {
+  // One reservation must fit ImGui's 16-bit indices (it starts a new offset between them).
+  if (local.empty() || indices.empty() || color.a <= 0.f || local.size() >= (1u << 16)) return;
+  ImVec2 white = ImGui::GetFontTexUvWhitePixel();
+  _list->PrimReserve(static_cast<int>(indices.size()), static_cast<int>(local.size()));
+  ImDrawIdx base = static_cast<ImDrawIdx>(_list->_VtxCurrentIdx);
+  for (size_t v = 0; v < local.size(); ++v) {
+    Color c = color;
+    c.a *= v < coverage.size() ? std::clamp(coverage[v], 0.f, 1.f) : 1.f;
+    _list->PrimWriteVtx(ToIm(ToDraw(local[v])), white, ToU32(c));
+  }
+  for (uint32_t i : indices)
+    _list->PrimWriteIdx(static_cast<ImDrawIdx>(base + (i < local.size() ? i : 0)));
+}
+
 // [SECTION] Text
 
 ImFont* UIPainter::Font(const std::string& face, int pixelSize) const {

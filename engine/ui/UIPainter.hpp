@@ -48,6 +48,10 @@ public:
   // A star-shaped region fanned from `center` (radial fills); not anti-aliased.
   void FillFan(glm::vec2 center, const std::vector<glm::vec2>& boundary, const Color& color,
                const TextureFill* fill = nullptr);
+  // Indexed triangles in local space; each point's coverage scales the colour's alpha
+  // (soft edges drawn as strips). Not anti-aliased beyond that.
+  void FillTriangles(const std::vector<glm::vec2>& local, const std::vector<float>& coverage,
+                     const std::vector<uint32_t>& indices, const Color& color);
 
   // [SECTION] Text
   // The baked font for a face at a pixel size (the nearest baked size when that one is not

@@ -17,8 +17,10 @@
 #include "engine/render/Shader.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/cheats/CheatsPanel.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/CoinLook.hpp"
 #include "game/field/GroundLook.hpp"
@@ -47,6 +49,7 @@
 #include "game/ui/ButtonScaler.hpp"
 #include "game/ui/SettingsWindow.hpp"
 #include "game/scenes/StartScreen.hpp"
+#include "game/tutorial/GameTutorials.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIGoals.hpp"
@@ -75,6 +78,8 @@ constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
 constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
 constexpr int SettingsSortOrder = 40;
+// The tutorials dim the play screen (goals and moves too) but stay under the menus.
+constexpr int TutorialSortOrder = 25;
 
 void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
   RectTransform& rect = RectTransform::Of(go);
@@ -194,6 +199,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.LoseScreen = &UILoseScreen::Create(loseLayer);
 
   built.Curtain = &LevelTransitionController::Create(world);
+  built.Tutorials = &GameTutorials::Build(world, TutorialSortOrder);
 
   // The settings window over every screen, opened by a gear on the start screen and in play.
   GameObject& settingsLayer = world.Create("SettingsCanvas");
@@ -218,6 +224,14 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
       {"LoadingScreen", UIState::LoadingScreen, {}},
   });
+
+  // The whole menu interface under one opacity group, so hiding the interface (cheats)
+  // takes the start and end screens too. The curtain stays out of it.
+  GameObject& menuInterface = world.Create("MenuInterface");
+  built.UI->SetMainMenuCanvasGroup(&menuInterface.AddComponent<CanvasGroup>());
+  for (GameObject* layer : {&hud, &built.Hud.CommonNeedsCanvas->Owner(), &menus, &loseLayer, &settingsLayer})
+    layer->GetTransform().SetParent(&menuInterface.GetTransform(), false);
+  if (CheatsPanel::Enabled()) built.Cheats = CheatsPanel::Build(world);
 
   built.Audio = SoundSetup::Build(world, built.Progress);
   // Every button of the game shrinks with a tap sound and a light haptic when pressed.

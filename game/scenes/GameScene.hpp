@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "game/cheats/CheatsPanel.hpp"
 #include "game/scenes/SoundSetup.hpp"
 #include "game/ui/PlayHud.hpp"
 
@@ -15,6 +16,7 @@ class CameraController;
 class RoadController;
 class SplineFollowerController;
 class GameManager;
+class GameTutorials;
 class GameObject;
 class LevelTransitionController;
 class LevelsContainer;
@@ -68,6 +70,8 @@ public:
     UILoseScreen* LoseScreen = nullptr;
     SoundSetup::Built Audio;
     SettingsWindow* Settings = nullptr;
+    CheatsPanel::Built Cheats;  // empty unless the cheats panel is enabled
+    GameTutorials* Tutorials = nullptr;
   };
 
   // The shipped catalogue (catalogue.json beside the level folder). Throws ContentError with the one-line

@@ -105,6 +105,59 @@ TEST_F(ObjectTest, ReparentKeepsWorldPose) {
   EXPECT_TRUE(Near(b.GetTransform().Position(), {1, 2, 3}));
 }
 
+TEST_F(ObjectTest, RememberedWorldPoseFollowsEveryChange) {
+  GameObject& a = world.Create("a");
+  GameObject& b = world.Create("b", &a.GetTransform());
+  GameObject& c = world.Create("c", &b.GetTransform());
+  GameObject& other = world.Create("other");
+  other.GetTransform().SetLocalPosition({-4, 1, 0});
+  b.GetTransform().SetLocalPosition({0, 1, 0});
+  c.GetTransform().SetLocalPosition({0.5f, 0, 2});
+  // The world pose composed afresh from the local ones, for comparison with what is kept.
+  std::function<glm::mat4(const Transform&)> composed = [&](const Transform& t) {
+    return t.Parent() ? composed(*t.Parent()) * t.LocalMatrix() : t.LocalMatrix();
+  };
+  auto nearMatrix = [](const glm::mat4& x, const glm::mat4& y) {
+    for (int i = 0; i < 4; ++i)
+      if (!glm::all(glm::epsilonEqual(x[i], y[i], 1e-4f))) return false;
+    return true;
+  };
+  struct Step {
+    const char* What;
+    std::function<void()> Do;
+  };
+  const Step steps[] = {
+      {"move the root", [&] { a.GetTransform().SetLocalPosition({3, 0, 0}); }},
+      {"turn the middle", [&] { b.GetTransform().SetLocalEulerAngles({0, 90, 0}); }},
+      {"scale the root after only the middle was read",
+       [&] {
+         (void)b.GetTransform().Position();
+         a.GetTransform().SetLocalScale({2, 1, 2});
+       }},
+      {"leaf placed in the world", [&] { c.GetTransform().SetPosition({1, 1, 1}); }},
+      {"leaf moved to another parent", [&] { c.GetTransform().SetParent(&other.GetTransform()); }},
+      {"that parent moves", [&] { other.GetTransform().SetLocalRotation(glm::quat(glm::radians(glm::vec3(30, 0, 0)))); }},
+      {"leaf back under the middle, its local pose kept",
+       [&] { c.GetTransform().SetParent(&b.GetTransform(), false); }},
+      {"middle to the root of the scene", [&] { b.GetTransform().SetParent(nullptr); }},
+      {"root moves, no longer above the others", [&] { a.GetTransform().SetLocalPosition({-9, 0, 0}); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Do();
+    for (const GameObject* go : {&a, &b, &c, &other}) {
+      const Transform& t = go->GetTransform();
+      const glm::mat4 expected = composed(t);
+      EXPECT_TRUE(nearMatrix(t.LocalToWorld(), expected)) << go->Name();
+      EXPECT_TRUE(nearMatrix(t.WorldToLocal() * expected, glm::mat4(1.f))) << go->Name();
+      EXPECT_TRUE(Near(t.Position(), glm::vec3(expected[3]))) << go->Name();
+      EXPECT_TRUE(Near(t.Rotation() * glm::vec3(0, 0, 1), glm::normalize(glm::vec3(expected[2])))) << go->Name();
+      EXPECT_TRUE(Near(t.LossyScale() * glm::vec3(1, 0, 0) , glm::vec3(glm::length(glm::vec3(expected[0])), 0, 0)))
+          << go->Name();
+    }
+  }
+}
+
 TEST_F(ObjectTest, InstantiateRunsLifecycleAfterBuilder) {
   Templates::Register("thing", [](GameObject& root) {
     root.AddComponent<Probe>("root");

@@ -12,6 +12,7 @@
 #include "engine/platform/MainLoop.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/CutoutOverlay.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -126,4 +127,50 @@ TEST_F(UiWindowTest, DrawsRoundedImageLabelAndOverlayToTheScreen) {
 
   glm::ivec3 panel = frame.At(60, 40);
   EXPECT_FALSE(Close(panel, black)) << "the overlay's ImGui window is drawn";
+}
+
+TEST_F(UiWindowTest, CutoutOverlayDimsAllButItsHoles) {
+  GameObject& canvasObject = _world.Create("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  GameObject& ground = _world.Create("Ground", &canvasObject.GetTransform());
+  RectTransform::Of(ground).Stretch();
+  ground.AddComponent<Image>().SetColor(ColorWhite);
+  GameObject& dim = _world.Create("Dim", &canvasObject.GetTransform());
+  RectTransform::Of(dim).Stretch();
+  auto& overlay = dim.AddComponent<CutoutOverlay>();
+  overlay.SetColor({0.f, 0.f, 0.f, 0.5f});
+  // Canvas units are twice the 540 x 960 window's pixels; local origin at the centre.
+  overlay.AddHole({{{-200, -200}, {400, 400}}, SpriteShape::Circle, 0.f});
+  overlay.AddHole({{{-400, 500}, {300, 200}}, SpriteShape::RoundedRectangle, 60.f});
+
+  UIFrameHooks::Install();
+  Frame frame;
+  MainLoop::AddHook(
+      FrameStage::RenderOverlay,
+      [&](const FrameInfo& info) {
+        if (!info.LastFrame) return;
+        frame.Width = info.DrawableWidth;
+        frame.Height = info.DrawableHeight;
+        frame.Rgba.resize(static_cast<size_t>(frame.Width * frame.Height) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, frame.Width, frame.Height, GL_RGBA, GL_UNSIGNED_BYTE, frame.Rgba.data());
+      },
+      UIFrameHooks::FrameEndOrder + 1);
+  LoopOptions options;
+  options.MaxFrames = 2;
+  options.Vsync = false;
+  ASSERT_TRUE(MainLoop::Open(options));
+  while (MainLoop::RunFrame()) {
+  }
+  ASSERT_EQ(frame.Width, 540);
+
+  const glm::ivec3 white{255, 255, 255}, dimmed{128, 128, 128};
+  // The circle: centre (270, 480), radius 100 pixels. The box: x 70..220, y 130..230.
+  EXPECT_TRUE(Close(frame.At(270, 480), white)) << "the circle's centre";
+  EXPECT_TRUE(Close(frame.At(270, 385), white)) << "just inside the circle's top";
+  EXPECT_TRUE(Close(frame.At(195, 405), dimmed)) << "the square's corner outside the circle";
+  EXPECT_TRUE(Close(frame.At(145, 180), white)) << "the rounded box";
+  EXPECT_TRUE(Close(frame.At(72, 132), dimmed)) << "the box's rounded corner";
+  for (glm::ivec2 p : {glm::ivec2(5, 5), glm::ivec2(530, 950), glm::ivec2(270, 300), glm::ivec2(400, 130)})
+    EXPECT_TRUE(Close(frame.At(p.x, p.y), dimmed)) << p.x << ", " << p.y;
 }
