@@ -83,10 +83,14 @@ Renderer::~Renderer() {
 void Renderer::ReleaseGpuResources() {
   if (!_device->Ready()) return;
   ReleaseTargets();
+<<<<<<< HEAD
   _depthCopy->Release();
   if (_smoothProgram) glDeleteProgram(_smoothProgram);
   if (_smoothVao) glDeleteVertexArrays(1, &_smoothVao);
   _smoothProgram = _smoothVao = 0;
+=======
+  _smoothPass.Release();
+>>>>>>> 30e84d3
   _device->Release();
   _rendered = false;
   _variantsChecked = 0;
@@ -256,11 +260,18 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
     }
   std::stable_sort(f.Cameras.begin(), f.Cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
+<<<<<<< HEAD
   // Without multisampling, draw straight into the target: a resolve blit would make a
   // software driver finish the whole frame before the call returns. A depth copy can be
   // taken from the target itself when its depth buffer has a format the copy can take.
   _smoothing = _msaa <= 1 && _edgeSmoothing;
   _direct = _msaa <= 1 && !_smoothing && (!wantsDepth || _depthCopy->CanCopyFrom(_target));
+=======
+  // Without multisampling or a depth copy, draw straight into the target: a resolve blit
+  // would make a software driver finish the whole frame before the call returns.
+  _smoothing = _msaa <= 1 && _edgeSmoothing && _smoothPass.Available();
+  _direct = _msaa <= 1 && !wantsDepth;
+>>>>>>> 30e84d3
   if (_direct) {
     if (_sceneFbo) ReleaseTargets();
     _width = width;
@@ -268,6 +279,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   } else {
     EnsureTargets(width, height);
   }
+  if (_smoothing) _smoothPass.BeginRegion(width, height);
   unsigned drawFbo = _direct ? _target : _sceneFbo;
   glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
   glViewport(0, 0, width, height);
@@ -342,6 +354,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       float depth = glm::dot(glm::vec3(model[3]) - fu.CameraPos, fu.CameraForward);
       bool blended = mat->IsBlended() || tint.a < 0.999f;
       (blended ? f.Blended : f.Opaque).push_back({&mesh, mat, model, tint, depth});
+      if (_smoothing) _smoothPass.AddPiece(fu.ViewProj * model, *mesh);
     }
     // Opaque pieces front to back, so hidden pixels fail the depth test before shading:
     // near to far inside each instanced run, and runs ordered by their farthest point, which
@@ -548,13 +561,15 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
     }
   }
 
-  // [SECTION] Resolve into the target
-  if (_smoothing && _sceneTexture) {
-    SmoothEdgesIntoTarget(width, height);
+  // [SECTION] Resolve into the target, smoothing the edges on the way
+  if (_smoothing && !_direct && _sceneTexture) {
+    if (_smoothPass.ResolveFromTexture(_sceneFbo, _sceneTexture, _target, width, height)) ++_stats.DrawCalls;
   } else if (!_direct) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
     glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  } else if (_smoothing && _smoothPass.SmoothInPlace(_target, width, height)) {
+    ++_stats.DrawCalls;
   }
   glBindFramebuffer(GL_FRAMEBUFFER, _target);
   glBindVertexArray(0);
@@ -564,118 +579,6 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_TRUE);
   _rendered = true;
-}
-
-// [SECTION] Edge smoothing
-//
-// A fast approximate anti-aliasing pass: where the luminance of a pixel's corners changes
-// sharply, it blends a few samples along the edge's direction, up to eight pixels away.
-namespace {
-const char* const SmoothVertex = R"GLSL(#version 330 core
-out vec2 vUv;
-void main() {
-  // One triangle over the whole screen.
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  vUv = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
-}
-)GLSL";
-
-const char* const SmoothFragment = R"GLSL(#version 330 core
-uniform sampler2D uScene;
-uniform vec2 uTexel;
-in vec2 vUv;
-out vec4 fragColor;
-float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
-void main() {
-  // The centre and its four diagonal neighbours, read without filtering (cheap in software).
-  ivec2 p = ivec2(gl_FragCoord.xy), hi = textureSize(uScene, 0) - 1;
-  vec3 m = texelFetch(uScene, p, 0).rgb;
-  float lNW = Luma(texelFetch(uScene, clamp(p + ivec2(-1, -1), ivec2(0), hi), 0).rgb);
-  float lNE = Luma(texelFetch(uScene, clamp(p + ivec2(1, -1), ivec2(0), hi), 0).rgb);
-  float lSW = Luma(texelFetch(uScene, clamp(p + ivec2(-1, 1), ivec2(0), hi), 0).rgb);
-  float lSE = Luma(texelFetch(uScene, clamp(p + ivec2(1, 1), ivec2(0), hi), 0).rgb);
-  float lM = Luma(m);
-  float lMin = min(lM, min(min(lNW, lNE), min(lSW, lSE)));
-  float lMax = max(lM, max(max(lNW, lNE), max(lSW, lSE)));
-  if (lMax - lMin < max(0.04, lMax * 0.12)) {  // no edge here
-    fragColor = vec4(m, 1.0);
-    return;
-  }
-  vec2 dir = vec2(-((lNW + lNE) - (lSW + lSE)), (lNW + lSW) - (lNE + lSE));
-  float reduce = max((lNW + lNE + lSW + lSE) * (0.25 / 8.0), 1.0 / 128.0);
-  float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
-  dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
-  vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
-  vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
-  float lB = Luma(b);
-  fragColor = vec4((lB < lMin || lB > lMax) ? a : b, 1.0);
-}
-)GLSL";
-
-unsigned CompileSmoothProgram() {
-  auto stage = [](GLenum kind, const char* source) {
-    GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-      glDeleteShader(shader);
-      return 0u;
-    }
-    return shader;
-  };
-  GLuint vs = stage(GL_VERTEX_SHADER, SmoothVertex), fs = stage(GL_FRAGMENT_SHADER, SmoothFragment);
-  GLuint program = 0;
-  if (vs && fs) {
-    program = glCreateProgram();
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glLinkProgram(program);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-      glDeleteProgram(program);
-      program = 0;
-    }
-  }
-  if (vs) glDeleteShader(vs);
-  if (fs) glDeleteShader(fs);
-  return program;
-}
-}  // namespace
-
-void Renderer::SmoothEdgesIntoTarget(int width, int height) {
-  if (!_smoothProgram) {
-    _smoothProgram = CompileSmoothProgram();
-    if (!_smoothProgram) {
-      RenderWarning("the edge smoothing pass does not compile; edges stay as drawn");
-      _edgeSmoothing = false;
-    } else {
-      glGenVertexArrays(1, &_smoothVao);
-      _smoothTexelLocation = glGetUniformLocation(_smoothProgram, "uTexel");
-      glUseProgram(_smoothProgram);
-      glUniform1i(glGetUniformLocation(_smoothProgram, "uScene"), 0);
-    }
-  }
-  glBindFramebuffer(GL_FRAMEBUFFER, _target);
-  glViewport(0, 0, width, height);
-  if (!_smoothProgram) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    return;
-  }
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glUseProgram(_smoothProgram);
-  glUniform2f(_smoothTexelLocation, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, _sceneTexture);
-  glBindVertexArray(_smoothVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  ++_stats.DrawCalls;
 }
 
 bool Renderer::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {

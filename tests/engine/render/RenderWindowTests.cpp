@@ -3,6 +3,8 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -337,10 +339,13 @@ TEST_F(RenderWindowTest, SoftParticlesReadTheDepthWhereverTheyAreDrawn) {
 }
 
 TEST_F(RenderWindowTest, EdgeSmoothingBlendsSilhouettesBeforeTheFrameIsRead) {
-  // A white box turned on the sky: its slanted edges are stairs, unless smoothed.
+  // A white box turned on a dark ground: its slanted edges are stairs, unless smoothed.
+  // Drawn straight into the target, and through the scene buffer a depth copy needs.
   camera->ClearColor = {0.f, 0.f, 0.f, 1.f};
+  auto& ground = Object(Primitives::Box({60.f, 0.1f, 60.f}), Colored({0.1f, 0.1f, 0.1f, 1}, "Unlit"), {0, -0.5f, 0});
   auto& box = Object(Primitives::Box({3.f, 0.2f, 3.f}), Colored({1, 1, 1, 1}, "Unlit"), {0, 0, 0});
   box.GetTransform().SetEulerAngles({0.f, 33.f, 0.f});
+  (void)ground;
   auto inBetween = [&] {
     int n = 0;
     for (int y = 0; y < height; ++y)
@@ -350,12 +355,21 @@ TEST_F(RenderWindowTest, EdgeSmoothingBlendsSilhouettesBeforeTheFrameIsRead) {
       }
     return n;
   };
-  Render();
-  const int hard = inBetween();
-  renderer->SetEdgeSmoothing(true);
-  Render();
-  const int smooth = inBetween();
-  EXPECT_GT(smooth, hard + 100) << "edge pixels take shades between the box and the sky";
-  EXPECT_TRUE(White(At({0.f, 0.1f, 0.f}))) << "inside the box nothing changes";
+  for (bool depthCopy : {false, true}) {
+    SCOPED_TRACE(depthCopy ? "through the scene buffer" : "straight into the target");
+    camera->DepthTexture = depthCopy;
+    renderer->SetEdgeSmoothing(false);
+    Render();
+    const int hard = inBetween();
+    const Pixel far = At(5, 5);
+    renderer->SetEdgeSmoothing(true);
+    Render();
+    const int smooth = inBetween();
+    EXPECT_GT(smooth, hard + 100) << "edge pixels take shades between the box and the ground";
+    EXPECT_TRUE(White(At({0.f, 0.1f, 0.f}))) << "inside the box nothing changes";
+    const Pixel stillFar = At(5, 5);
+    EXPECT_EQ(std::tie(far.R, far.G, far.B), std::tie(stillFar.R, stillFar.G, stillFar.B))
+        << "the ground beyond the pieces is copied as drawn";
+  }
   renderer->SetEdgeSmoothing(false);
 }
