@@ -83,14 +83,8 @@ Renderer::~Renderer() {
 void Renderer::ReleaseGpuResources() {
   if (!_device->Ready()) return;
   ReleaseTargets();
-<<<<<<< HEAD
   _depthCopy->Release();
-  if (_smoothProgram) glDeleteProgram(_smoothProgram);
-  if (_smoothVao) glDeleteVertexArrays(1, &_smoothVao);
-  _smoothProgram = _smoothVao = 0;
-=======
   _smoothPass.Release();
->>>>>>> 30e84d3
   _device->Release();
   _rendered = false;
   _variantsChecked = 0;
@@ -260,18 +254,12 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
     }
   std::stable_sort(f.Cameras.begin(), f.Cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
-<<<<<<< HEAD
   // Without multisampling, draw straight into the target: a resolve blit would make a
-  // software driver finish the whole frame before the call returns. A depth copy can be
-  // taken from the target itself when its depth buffer has a format the copy can take.
-  _smoothing = _msaa <= 1 && _edgeSmoothing;
-  _direct = _msaa <= 1 && !_smoothing && (!wantsDepth || _depthCopy->CanCopyFrom(_target));
-=======
-  // Without multisampling or a depth copy, draw straight into the target: a resolve blit
-  // would make a software driver finish the whole frame before the call returns.
+  // software driver finish the whole frame before the call returns. The edge smoothing then
+  // works in place, and a depth copy is taken from the target itself when its depth buffer
+  // has a format the copy can take.
   _smoothing = _msaa <= 1 && _edgeSmoothing && _smoothPass.Available();
-  _direct = _msaa <= 1 && !wantsDepth;
->>>>>>> 30e84d3
+  _direct = _msaa <= 1 && (!wantsDepth || _depthCopy->CanCopyFrom(_target));
   if (_direct) {
     if (_sceneFbo) ReleaseTargets();
     _width = width;
