@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cstdio>
 
 #include "engine/core/GameObject.hpp"
@@ -20,7 +21,10 @@
 #include "game/flow/Level.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/StartScreen.hpp"
+#include "game/sim/RulesBots.hpp"
 #include "game/sim/SimRunner.hpp"
+#include "game/ui/BoosterButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/uikit/UIManager.hpp"
@@ -150,8 +154,34 @@ bool AutoplayBot::PressButton(const Button* button) {
   return true;
 }
 
+bool AutoplayBot::UseBooster() {
+  UIBoosters* panel = UIBoosters::Instance.Get();
+  const PlayingField* field = GameScene::CurrentField();
+  const Camera* camera = Camera::Main();
+  if (!panel || !field || !camera) return false;
+  if (panel->SelectedBooster() != BoosterType::None) {
+    // Chosen: the touch on its target (or anywhere off the field, to let go of it).
+    const FieldSlot* slot = _boosterTarget ? field->SlotAt(*_boosterTarget) : nullptr;
+    _boosterTarget.reset();
+    if (!slot) return false;
+    Press(glm::vec2(camera->WorldToScreenPoint(slot->GetTransform().Position())));
+    return true;
+  }
+  if (!field->TakesBooster()) return false;
+  // A booster counts when it can be paid for, with a use or with coins.
+  std::array<int32_t, 3> uses{};
+  for (int b = 0; b < 3; ++b) uses[static_cast<size_t>(b)] = panel->CanAfford(static_cast<BoosterType>(b + 1)) ? 1 : 0;
+  const auto pick = RulesBots::Booster(field->RulesState(), uses);
+  if (!pick || panel->IsLocked(pick->Type)) return false;
+  const BoosterButton* button = panel->ButtonForType(pick->Type);
+  if (!button || !PressButton(button->MainButton())) return false;
+  _boosterTarget = pick->At;
+  return true;
+}
+
 bool AutoplayBot::TapField() {
   if (!GameScene::FieldAcceptsTaps()) return false;
+  if (_useBoosters && UseBooster()) return true;
   const PlayingField* field = GameScene::CurrentField();
   const Camera* camera = Camera::Main();
   if (!field || !camera) return false;

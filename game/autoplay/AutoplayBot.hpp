@@ -9,6 +9,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
+#include "game/field/GridCoords.hpp"
 #include "game/uikit/UIState.hpp"
 
 namespace mf {
@@ -29,6 +30,10 @@ public:
   static std::optional<Strategy> ParseStrategy(std::string_view name);
 
   void SetStrategy(Strategy strategy) { _strategy = strategy; }
+  // The bot may use boosters: when one with a use left would advance the goals (the
+  // simulator's choice, RulesBots::Booster), it presses its button and then touches its
+  // target, as a player would.
+  void SetUseBoosters(bool value) { _useBoosters = value; }
   // Ends the run (MainLoop::RequestQuit) once this many levels are won and saved; 0 plays on.
   void SetWinsToQuit(int32_t wins) { _winsToQuit = wins; }
   // While it returns true the bot presses nothing and does not quit (a screenshot of the
@@ -70,11 +75,14 @@ private:
   bool TryPress(UIState state);
   bool PressButton(const Button* button);
   bool TapField();
+  bool UseBooster();
   void Press(glm::vec2 screenPoint);
   void Report(const std::string& line) const;
   std::string CurrentLevelName() const;
 
   Strategy _strategy = Strategy::Greedy;
+  bool _useBoosters = false;
+  std::optional<GridCoords> _boosterTarget;  // the slot to touch once the booster is chosen
   int32_t _winsToQuit = 0;
   std::function<bool()> _hold;
   std::function<bool()> _settingsWanted;

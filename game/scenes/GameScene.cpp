@@ -32,6 +32,7 @@
 #include "game/flow/LevelCatalogue.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/boosters/BoosterHammer.hpp"
 #include "game/flow/PaletteSetter.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/BendControllerRadial.hpp"
@@ -51,6 +52,7 @@
 #include "game/ui/SettingsWindow.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UILevelIndicator.hpp"
@@ -70,6 +72,7 @@ constexpr glm::vec4 SkyColor{0.33f, 0.50f, 0.80f, 1.f};
 constexpr glm::vec4 GroundColor{0.56f, 0.74f, 0.68f, 1.f};
 constexpr float GroundSize = 120.f;
 constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
+constexpr glm::vec3 HammerRestingPlace{6.f, 6.f, 0.f};  // beside and above the field, out of sight
 // Above and behind the fields, looking down on where they appear.
 constexpr glm::vec3 RestPosition{0.f, 12.f, -8.f};
 constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
@@ -176,6 +179,10 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   title.SetPivot({0.f, 1.f});
   title.SetAnchoredPosition({PlayScreenLayout::EdgeMargin, -PlayScreenLayout::InfoRowTop});
   title.SetSizeDelta({440.f, PlayScreenLayout::InfoRowHeight});
+  // The booster panel in its band, its hint overlay under the HUD's buttons, and the hammer
+  // resting beside the levels.
+  built.Boosters = &UIBoosters::Create(hud, hud);
+  built.Boosters->SetHammer(&BoosterHammer::Create(levels, HammerRestingPlace));
   Localization& texts = Localization::Get();
   built.Title->SetBonusLevelText(texts.Translate("Bonus Level"));
   built.Title->SetBossLevelText(texts.Translate("Boss Level"));
@@ -220,7 +227,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
       {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage, &startGear}},
-      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear, built.Coins}},
+      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear, built.Coins, built.Boosters}},
       {"Lose", UIState::Lose, {goals, built.LoseScreen}},
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
       {"LoadingScreen", UIState::LoadingScreen, {}},
@@ -252,7 +259,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   return built;
 }
 
-GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile) {
+GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile, bool unlockAllBoosters) {
   ContentDatabase& db = ContentDatabase::Instance();
   LevelCatalogue catalogue = LevelCatalogue::Load(db);
   catalogue.Tutorials.clear();
@@ -260,6 +267,7 @@ GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::p
   catalogue.SkipLevelsForLoop = 0;
   catalogue.TrophyRoadStartValue = 1;
   Built built = Build(world, catalogue);
+  built.Boosters->SetUnlockAll(unlockAllBoosters);
   // After the game manager's first start (the start screen under the closed curtain): play.
   ObjectRef<GameManager> manager = built.Manager;
   built.Manager->Invoke("PlayTheLevel", 0.f, [manager] {
