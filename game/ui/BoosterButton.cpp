@@ -34,6 +34,9 @@ int32_t SavedUses(const PlayerProgressManager& progress, BoosterType type) {
 }
 }  // namespace
 
+void BoosterButton::SetImages(std::vector<ObjectRef<Image>> images) { _images = std::move(images); }
+void BoosterButton::SetIcon(Image* icon) { _icon = icon; }
+
 void BoosterButton::SetUsesText(Label* label, GameObject* badge) {
   _usesText = label;
   _usesBadge = badge;

@@ -62,8 +62,8 @@ public:
   CanvasGroup* LockedBlockCg() const { return _lockedBlockCg.Get(); }
 
   // [SECTION] Parts (the default look sets them)
-  void SetImages(std::vector<ObjectRef<Image>> images) { _images = std::move(images); }
-  void SetIcon(Image* icon) { _icon = icon; }
+  void SetImages(std::vector<ObjectRef<Image>> images);
+  void SetIcon(Image* icon);
   void SetUsesText(Label* label, GameObject* badge);
   void SetPriceText(Label* label, Image* icon, GameObject* pill);
   void SetButtons(Button* main, Button* notEnoughMoney);
