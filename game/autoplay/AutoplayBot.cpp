@@ -172,16 +172,27 @@ bool AutoplayBot::UseBooster() {
   std::array<int32_t, 3> uses{};
   for (int b = 0; b < 3; ++b) uses[static_cast<size_t>(b)] = panel->CanAfford(static_cast<BoosterType>(b + 1)) ? 1 : 0;
   const auto pick = RulesBots::Booster(field->RulesState(), uses);
-  if (!pick || panel->IsLocked(pick->Type)) return false;
-  const BoosterButton* button = panel->ButtonForType(pick->Type);
-  if (!button || !PressButton(button->MainButton())) return false;
-  _boosterTarget = pick->At;
-  return true;
+  if (pick && !panel->IsLocked(pick->Type)) {
+    const BoosterButton* button = panel->ButtonForType(pick->Type);
+    if (!button || !PressButton(button->MainButton())) return false;
+    _boosterTarget = pick->At;
+    return true;
+  }
+  if (!_boosterHintWanted || !_boosterHintWanted()) return false;
+  // Only the hint's picture is wanted: any booster the player could choose shows it; its
+  // target is then the bot's next ordinary tap.
+  for (int b = 1; b <= 3; ++b) {
+    const auto type = static_cast<BoosterType>(b);
+    const BoosterButton* button = panel->ButtonForType(type);
+    if (panel->IsLocked(type) || !panel->CanAfford(type) || !button) continue;
+    if (PressButton(button->MainButton())) return true;
+  }
+  return false;
 }
 
 bool AutoplayBot::TapField() {
   if (!GameScene::FieldAcceptsTaps()) return false;
-  if (_useBoosters && UseBooster()) return true;
+  if ((_useBoosters || (_boosterHintWanted && _boosterHintWanted())) && UseBooster()) return true;
   const PlayingField* field = GameScene::CurrentField();
   const Camera* camera = Camera::Main();
   if (!field || !camera) return false;

@@ -42,6 +42,9 @@ public:
   // While this answers true, the bot opens the settings window from play (through its gear,
   // as a player would) and keeps it open; once false it closes it again.
   void SetSettingsWanted(std::function<bool()> wanted) { _settingsWanted = std::move(wanted); }
+  // While this answers true, the bot selects a booster in play (the one it would use, else
+  // the first it can pay for) even without SetUseBoosters, and then uses it.
+  void SetBoosterHintWanted(std::function<bool()> wanted) { _boosterHintWanted = std::move(wanted); }
   // Where the bot's lines go ("autoplay: Level 2 won (win 4)"); stdout when never set.
   void SetReport(std::function<void(const std::string&)> report) { _report = std::move(report); }
   // Game seconds without anything to press after which the bot gives up: it reports one
@@ -86,6 +89,7 @@ private:
   int32_t _winsToQuit = 0;
   std::function<bool()> _hold;
   std::function<bool()> _settingsWanted;
+  std::function<bool()> _boosterHintWanted;
   std::function<void(const std::string&)> _report;
   double _patience = 600.0;
   int32_t _wins = 0;

@@ -11,12 +11,13 @@
 #include "engine/render/RenderHooks.hpp"
 #include "engine/time/Clock.hpp"
 #include "game/ui/SettingsWindow.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
 namespace {
-constexpr std::string_view ShotScreens[] = {"Start", "ActionPhase", "Lose", "Finish", "Settings"};
+constexpr std::string_view ShotScreens[] = {"Start", "ActionPhase", "Lose", "Finish", "Settings", "BoosterHint"};
 }
 
 std::string StateShots::Add(std::string_view request) {
@@ -24,7 +25,7 @@ std::string StateShots::Add(std::string_view request) {
   const std::string_view name = request.substr(0, eq);
   const auto* screen = std::find(std::begin(ShotScreens), std::end(ShotScreens), name);
   if (eq == std::string_view::npos || eq + 1 == request.size() || screen == std::end(ShotScreens))
-    return fmt::format("'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish, Settings", request);
+    return fmt::format("'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish, Settings, BoosterHint", request);
   for (const Shot& shot : _shots)
     if (shot.Screen == *screen) return fmt::format("{} is given twice", name);
   _shots.push_back({std::string(*screen), std::string(request.substr(eq + 1))});
@@ -55,6 +56,7 @@ bool StateShots::Waiting(std::string_view screen) const {
 
 std::string_view StateShots::CurrentScreen() {
   if (const SettingsWindow* window = SettingsWindow::Instance.Get(); window && window->IsShown()) return "Settings";
+  if (const UIBoosters* panel = UIBoosters::Instance.Get(); panel && panel->HintVisible()) return "BoosterHint";
   const UIManager* ui = UIManager::Instance.Get();
   return ui ? UIStateName(ui->CurrentState()) : "";
 }

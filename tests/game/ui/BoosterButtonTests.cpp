@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/platform/Localization.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -145,4 +146,17 @@ TEST_F(BoosterButtonTest, OverlayTakesTheBoosterAndNeverBlocksTouches) {
   EXPECT_TRUE(overlay.CutoutMask()->Holes().empty()) << "no level, no field: nothing to cut round";
   overlay.EnableMask(false);
   EXPECT_FALSE(overlay.CutoutMask()->CutoutEnabled());
+}
+
+TEST(BoosterTextsTest, EveryBoosterIsNamedAndExplainedInEveryShippedLanguage) {
+  ContentDatabase::Instance();
+  Localization& texts = Localization::Get();
+  const std::vector<std::string> languages = texts.AvailableLanguages();
+  ASSERT_GE(languages.size(), 2u);
+  for (const std::string& language : languages) {
+    const Localization::Table& table = texts.Terms(language);
+    for (const BoosterData& data : SettingsFacade::Instance()->BoostersCollection().BoostersData())
+      for (const std::string& term : {data.Title(), data.HintText()})
+        EXPECT_TRUE(table.count(term)) << "'" << term << "' is missing in " << language;
+  }
 }
