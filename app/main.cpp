@@ -189,7 +189,8 @@ int main(int argc, char** argv) {
   line.StringList("--shot-on", "STATE=FILE",
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
                   "Finish, Settings: the settings window, which the autoplay opens in play, BoosterHint: the hint "
-                  "of a booster the autoplay selects); repeatable; needs a window",
+                  "of a booster the autoplay selects, or a tutorial stage: Tutorial1 is the first stage of "
+                  "Tutorial 1, Tutorial1.2 its second); repeatable; needs a window",
                   game.ShotOn);
   line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
               game.AnimationSpeed);

@@ -114,7 +114,9 @@ __attribute__((destructor)) void Finish() {
                  static_cast<long long>(f.ProcessCpuNs), static_cast<long long>(f.ThreadCpuNs),
                  static_cast<unsigned long long>(f.OwnAllocs));
   }
-  std::fprintf(out, "]}\n");
+  // The end of the run: a window that rests draws few frames, so idle figures need it.
+  std::fprintf(out, "], \"end\": [%lld, %lld]}\n", static_cast<long long>(Now(CLOCK_REALTIME)),
+               static_cast<long long>(Now(CLOCK_PROCESS_CPUTIME_ID)));
   std::fclose(out);
 }
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """Paired figures of the game against reference windows, measured in one run.
 
-Runs the empty-window probe, the lit-pass probe and the game (Level 12 in play, the same
-level left untouched, the autoplay bot), each with the frame watcher preloaded, then the
-simulator over every level; prints one table of figures, ratios and targets. Needs a
+Runs the empty-window probe, the lit-pass probe and the game (Level 12 in play drawn every
+frame, the same level left untouched as a player would leave it, the autoplay bot), each
+with the frame watcher preloaded, then the simulator over every level; prints one table of
+figures, ratios and targets. Needs a
 display (make bench starts one under Xvfb). Exit status 0 even when a target is missed:
 the table says which.
 
@@ -25,7 +26,8 @@ TODAY_SIM_TURNS = 700.0  # turns per second of the simulator before this work, w
 
 
 def run_watched(cmd, frames_file, count_allocs=False):
-    """Runs cmd with the frame watcher; returns (frames, peak RSS in MB, launch time in ns)."""
+    """Runs cmd with the frame watcher; returns (frames, peak RSS in MB, launch time in ns,
+    [wall, process CPU] in ns at exit)."""
     env = dict(os.environ)
     env["LD_PRELOAD"] = ARGS.watcher
     env["MINTFALL_PROBE_OUT"] = frames_file
@@ -39,16 +41,25 @@ def run_watched(cmd, frames_file, count_allocs=False):
     if proc.returncode != 0:
         sys.exit(f"compare.py: {' '.join(cmd)} failed ({proc.returncode}): {err.strip()[-400:]}")
     with open(frames_file) as f:
-        frames = json.load(f)["frames"]
+        notes = json.load(f)
+    frames = notes["frames"]
     if len(frames) < 10:
         sys.exit(f"compare.py: {' '.join(cmd)} drew only {len(frames)} frames")
-    return frames, usage.ru_maxrss / 1024.0, launched
+    return frames, usage.ru_maxrss / 1024.0, launched, notes["end"]
 
 
 def cpu_per_frame(frames, first):
     """Process CPU in ms per frame from frame `first` to the end."""
     a, b = frames[first], frames[-1]
     return (b[1] - a[1]) / 1e6 / (len(frames) - 1 - first)
+
+
+def cpu_share(frames, end, seconds=None, first=0):
+    """Process CPU over wall time (1.0 = one core busy) from frame `first`, or over the last
+    `seconds` before the end of the run; counts the time between drawn frames too."""
+    if seconds is not None:
+        first = next(i for i, f in enumerate(frames) if f[0] >= end[0] - seconds * 1e9)
+    return (end[1] - frames[first][1]) / (end[0] - frames[first][0])
 
 
 def thread_cpu(frames, first):
@@ -80,22 +91,25 @@ def main():
     steady = ARGS.frames // 3  # frames before this are the opening (curtain, appearance)
     save = lambda name: ["--save-dir", os.path.join(tmp, name)]
 
-    empty, empty_rss, t0 = run_watched([probe, "empty", "--window", WINDOW, "--frames", n], f"{tmp}/empty.json")
+    empty, empty_rss, t0, _ = run_watched([probe, "empty", "--window", WINDOW, "--frames", n], f"{tmp}/empty.json")
     empty_first = (empty[0][0] - t0) / 1e6
-    lit, _, _ = run_watched([probe, "lit", "--window", WINDOW, "--frames", n], f"{tmp}/lit.json")
+    lit, _, _, _ = run_watched([probe, "lit", "--window", WINDOW, "--frames", n], f"{tmp}/lit.json")
     level = ["--level", "assets/levels/Level 12.json", "--window", WINDOW, "--seed", "1"]
-    play, play_rss, t0 = run_watched([game, *level, "--frames", n, *save("play")], f"{tmp}/play.json")
+    # The frame figures are those of drawn frames: this run draws every one of them.
+    play, play_rss, t0, _ = run_watched([game, *level, "--always-redraw", "--frames", n, *save("play")],
+                                        f"{tmp}/play.json")
     play_first = (play[0][0] - t0) / 1e6
-    bot, _, _ = run_watched([game, "--autoplay", "greedy", "--window", WINDOW, "--seed", "1", "--frames", n,
-                             *save("bot")], f"{tmp}/bot.json")
-    allocs, _, _ = run_watched([game, *level, "--frames", str(max(240, ARGS.frames // 3)), *save("allocs")],
-                               f"{tmp}/allocs.json", count_allocs=True)
+    # The same level left untouched, as a player would leave it: the window rests.
+    idle, _, _, idle_end = run_watched([game, *level, "--frames", n, *save("idle")], f"{tmp}/idle.json")
+    bot, _, _, bot_end = run_watched([game, "--autoplay", "greedy", "--window", WINDOW, "--seed", "1", "--frames", n,
+                                      *save("bot")], f"{tmp}/bot.json")
+    allocs, _, _, _ = run_watched([game, *level, "--always-redraw", "--frames", str(max(240, ARGS.frames // 3)),
+                                   *save("allocs")], f"{tmp}/allocs.json", count_allocs=True)
 
     lit_cpu = cpu_per_frame(lit, steady)
     play_cpu = cpu_per_frame(play, steady)
-    idle_first = max(steady, len(play) - 600)  # the last ten seconds nobody touched
-    idle_cpu = cpu_per_frame(play, idle_first)
-    bot_cpu = cpu_per_frame(bot, steady)
+    idle_cpu = cpu_share(idle, idle_end, seconds=min(10.0, ARGS.frames / 60 * 2 / 3))  # the last seconds nobody touched
+    bot_cpu = cpu_share(bot, bot_end, first=steady)
     main_ms = thread_cpu(play, steady)
     longest = max((play[i][0] - play[i - 1][0]) / 1e6 for i in range(steady + 1, len(play)))
     a_steady = len(allocs) // 2
@@ -119,7 +133,7 @@ def main():
         ("own heap allocations per steady frame", f"{own_allocs:.0f}", "", None, "<= 10", own_allocs <= 10),
         ("peak RSS in play", f"{play_rss:.0f} MB", f"empty window {empty_rss:.0f} MB", play_rss / empty_rss,
          "<= 1.4x", play_rss / empty_rss <= 1.4),
-        ("process CPU, play screen untouched 10 s", f"{idle_cpu:.1f} ms", f"autoplay {bot_cpu:.1f} ms",
+        ("process CPU, play screen untouched 10 s", f"{idle_cpu * 100:.0f} %", f"autoplay {bot_cpu * 100:.0f} %",
          idle_cpu / bot_cpu, "<= 0.25x", idle_cpu / bot_cpu <= 0.25),
         ("simulator greedy turns per second", f"{sim_new:.0f}", f"{sim_what} {sim_old:.0f}", sim_new / sim_old,
          ">= 2x", sim_new / sim_old >= 2.0),

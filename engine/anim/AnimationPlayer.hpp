@@ -20,6 +20,12 @@ public:
 
   // Called by AnimationSystem once per frame with the game-time delta.
   virtual void Advance(float delta) = 0;
+  // Whether the next Advance may still change the pose or send events.
+  virtual bool Moving() const { return true; }
+  // Idle decoration (a hint while nobody plays): the main loop may draw it at a lower rate.
+  // Cleared by every Play.
+  virtual bool Ambient() const { return _ambient; }
+  void SetAmbient(bool ambient) { _ambient = ambient; }
 
 protected:
   // Each time it becomes active and enabled: joins the animation step. Overrides must call it.
@@ -32,6 +38,7 @@ protected:
   void Dispatch(const std::vector<const ClipEvent*>& events, unsigned generation);
   // Bumped by every Play: events of a replaced clip are no longer sent.
   unsigned _generation = 0;
+  bool _ambient = false;
 
 private:
   friend class AnimationSystem;

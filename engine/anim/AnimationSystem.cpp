@@ -51,4 +51,10 @@ size_t AnimationSystem::PlayerCount() const {
   return static_cast<size_t>(std::count_if(_players.begin(), _players.end(), [](auto* p) { return p != nullptr; }));
 }
 
+void AnimationSystem::CountMoving(size_t& moving, size_t& ambient) const {
+  moving = ambient = 0;
+  for (const AnimationPlayer* player : _players)
+    if (player && player->Moving()) ++(player->Ambient() ? ambient : moving);
+}
+
 }  // namespace mf

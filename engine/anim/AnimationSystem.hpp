@@ -17,6 +17,9 @@ public:
 
   void Step(float deltaTime);
   size_t PlayerCount() const;
+  // Players whose pose still changes: `ambient` those marked as idle decoration, `moving`
+  // the others (the main loop's pacing).
+  void CountMoving(size_t& moving, size_t& ambient) const;
 
   void Register(AnimationPlayer* player);
   void Unregister(AnimationPlayer* player);

@@ -49,6 +49,7 @@ bool Animator::Play(int stateHash, float normalizedTime) {
   float length = state->Clip ? state->Clip->Length() : 0.f;
   Enter(state, std::max(normalizedTime, 0.f) * length);
   _pendingDefault = false;
+  SetAmbient(false);
   return true;
 }
 
@@ -89,6 +90,18 @@ bool Animator::Satisfied(const AnimatorController::Transition& t) const {
   if (t.Trigger && !IsTriggerSet(*t.Trigger)) return false;
   if (t.ExitTime && NormalizedTime() < *t.ExitTime) return false;
   return true;
+}
+
+bool Animator::Ambient() const {
+  // A switch about to happen is not decoration: it is drawn in full.
+  if (_pendingDefault || !_state || FindTransition()) return false;
+  return AnimationPlayer::Ambient() || _state->Ambient;
+}
+
+bool Animator::Moving() const {
+  if (!_controller) return false;
+  if (_pendingDefault) return true;
+  return _state && (_playback.Running() || FindTransition() != nullptr);
 }
 
 const AnimatorController::Transition* Animator::FindTransition() const {

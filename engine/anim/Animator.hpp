@@ -52,6 +52,10 @@ public:
   float ClipLength(std::string_view name) const;
 
   void Advance(float delta) override;
+  // Playing its state's clip, or a transition is ready to switch at the next step.
+  bool Moving() const override;
+  // Also while its state is marked ambient in the controller.
+  bool Ambient() const override;
 
 protected:
   // Each time it becomes active and enabled: restarts from the default state at the next

@@ -49,6 +49,11 @@ std::shared_ptr<const AnimationClip> AnimatorController::FindClipShared(std::str
   return nullptr;
 }
 
+void AnimatorController::SetAmbient(std::string_view name) {
+  for (State& state : _states)
+    if (state.Name == name) state.Ambient = true;
+}
+
 void AnimatorController::AddState(const std::string& name, std::string_view clip, float speed) {
   MF_ASSERT(!FindState(Animator::StringToHash(name)), "state names must be unique in a controller");
   State state;

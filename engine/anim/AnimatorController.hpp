@@ -37,6 +37,7 @@ public:
     int Hash = 0;
     std::shared_ptr<const AnimationClip> Clip;  // may be empty: the state only waits
     float Speed = 1;
+    bool Ambient = false;  // idle decoration: may be drawn at the main loop's lower rate
   };
   struct Transition {
     std::optional<int> From;  // empty: any state
@@ -55,6 +56,8 @@ public:
   void AddTransition(std::string_view from, std::string_view to, std::string_view trigger,
                      float exitTime = -1);
   void SetDefaultState(std::string_view name);
+  // Marks a state's motion as idle decoration (a slow spin while nothing happens).
+  void SetAmbient(std::string_view state);
 
   const std::vector<std::shared_ptr<const AnimationClip>>& Clips() const { return _clips; }
   const AnimationClip* FindClip(std::string_view name) const;

@@ -35,9 +35,12 @@ bool ClipPlayer::Play(std::string_view name) {
   auto it = std::find_if(_clips.begin(), _clips.end(), [&](auto& c) { return c->Name() == name; });
   if (it == _clips.end()) return false;
   ++_generation;
+  SetAmbient(false);
   _playback.Start(*it, Owner());
   return true;
 }
+
+bool ClipPlayer::Moving() const { return _playback.Running(); }
 
 void ClipPlayer::Stop() {
   ++_generation;

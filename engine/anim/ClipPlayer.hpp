@@ -36,6 +36,7 @@ public:
   float Time() const { return _playback.Time(); }
 
   void Advance(float delta) override;
+  bool Moving() const override;
 
 private:
   std::vector<std::shared_ptr<const AnimationClip>> _clips;

@@ -14,7 +14,9 @@ void AppOptions::Register(CommandLine& line) {
             [this](auto v) { return CommandLine::ParseSize(*v, Width, Height); }});
   line.Flag("--fullscreen", "start in desktop fullscreen (F11 toggles)", Fullscreen);
   line.Flag("--headless", "no window, no GL, no audio device; fixed 1/60 s steps", Headless);
-  line.Int("--frames", "N", "stop after N frames", Frames, 1, std::numeric_limits<int64_t>::max());
+  line.Int("--frames", "N", "stop after N frames (steps of 1/60 s, drawn or not)", Frames, 1,
+           std::numeric_limits<int64_t>::max());
+  line.Flag("--always-redraw", "draw every frame, also while nothing moves (to measure drawing)", AlwaysRedraw);
   line.String("--screenshot", "FILE", "write the last frame as PNG to FILE", Screenshot);
   line.Flag("--stats", "print frame statistics as one JSON line on stdout at exit", Stats);
   line.Add({"--check-content", "DIR", "validate all content (default: the content folder), print ok, exit",
@@ -40,6 +42,7 @@ LoopOptions AppOptions::ToLoopOptions(const std::string& title) const {
   o.Fullscreen = Fullscreen;
   o.MaxFrames = Frames;
   o.ScreenshotPath = Screenshot;
+  o.AlwaysRedraw = AlwaysRedraw;
   return o;
 }
 

@@ -23,6 +23,7 @@ struct AppOptions {
   int64_t Frames = -1;  // < 0: until quit
   std::string Screenshot;
   bool Stats = false;
+  bool AlwaysRedraw = false;
   std::optional<std::string> CheckContent;  // set by --check-content; "" when no DIR was given
 
   // Registers the options above on `line`.

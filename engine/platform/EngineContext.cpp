@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/input/Input.hpp"
+#include "engine/platform/FramePacer.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
@@ -23,6 +24,7 @@ void EngineContext::Reset() {
   Time::Reset();
   Input::Reset();
   FrameStats::Reset();
+  FramePacer::Reset();
   for (auto& reset : Resets()) reset();
 }
 

@@ -82,12 +82,12 @@ void FrameDriver::RunStage(FrameStage stage, const FrameInfo& info) {
     if (StillThere(list, hook.Id)) (*hook.Call)(info);
 }
 
-void FrameDriver::Update(World* world, double step, bool paused, FrameInfo& info) {
+void FrameDriver::Update(World* world, double step, bool paused, FrameInfo& info, double rested) {
   Input::NewFrame();
   RunStage(FrameStage::PreUpdate, info);
 
   Time::SetPaused(paused);
-  Time::Advance(step);
+  Time::Advance(step, rested);
   info.Frame = Time::FrameCount();
   info.DeltaTime = Time::DeltaTime();
   info.RealDeltaTime = Time::RealDeltaTime();

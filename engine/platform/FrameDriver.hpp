@@ -29,8 +29,9 @@ public:
   static void RunStage(FrameStage stage, const FrameInfo& info);
 
   // The update half of a frame, up to deferred destruction. `step` is the real time that
-  // passed; `paused` holds the game clock. Frame and delta times are written into info.
-  static void Update(World* world, double step, bool paused, FrameInfo& info);
+  // passed, `rested` the part of it the loop waited on purpose (see Time::Advance);
+  // `paused` holds the game clock. Frame and delta times are written into info.
+  static void Update(World* world, double step, bool paused, FrameInfo& info, double rested = 0);
   // The drawing stages; the caller has bound and cleared the frame buffer.
   static void Render(const FrameInfo& info);
 

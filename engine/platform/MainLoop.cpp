@@ -7,7 +7,10 @@
 #include <array>
 #include <atomic>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <thread>
+#include <utility>
 #include <csignal>
 #include <exception>
 #include <memory>
@@ -17,6 +20,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/FrameDriver.hpp"
+#include "engine/platform/FramePacer.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/Log.hpp"
 #include "engine/platform/Screenshot.hpp"
@@ -29,6 +33,12 @@ namespace mf {
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
+
+// Frames drawn at the full rate after any input, so that what it changed settles on screen.
+constexpr int InputLingerFrames = 6;
+// The longest rest without anything due: a timer polled by code that does not report it
+// to the pacer is late by at most this much.
+constexpr double LongestRest = 0.25;
 
 template <class Fn>
 struct Hook {
@@ -51,6 +61,12 @@ struct State {
   bool WindowLost = false;
   int64_t FramesRun = 0;
   SteadyClock::time_point LastFrame;
+  FramePacer::Pace LastPace = FramePacer::Pace::Full;
+  int Linger = 0;        // frames still drawn in full after input
+  bool Resting = false;  // the last wait was longer than a frame: count the steps it held
+  double Rested = 0;     // seconds the last wait ran beyond one frame
+  SDL_Event Woken{};     // the event that ended a rest, handled first by the next frame
+  bool HasWoken = false;
   bool Failed = false;
 };
 State g;
@@ -115,6 +131,59 @@ void HandleWindowEvent(const SDL_Event& e) {
   }
 }
 
+double StepSeconds() { return g.Options.TargetFrameRate > 0 ? 1.0 / g.Options.TargetFrameRate : g.Options.FixedStep; }
+
+// Loop steps since the last frame: one per frame at the full rate (as it always was), and
+// after a rest as many as its pace would have run in that time, so that --frames keeps its
+// meaning in time whether the frames were drawn or not.
+int64_t StepsSince(double elapsed) {
+  if (!g.Resting) return 1;
+  return std::max<int64_t>(1, std::llround(elapsed / StepSeconds()));
+}
+
+// After a frame: at the full rate, the frame pacing as ever; otherwise wait for input until
+// the next ambient frame or the next thing due.
+void Rest(SteadyClock::time_point frameStart, const FramePacer::Motion& motion, bool paused) {
+  g.Resting = false;
+  g.Rested = 0;
+  const double frame = StepSeconds();
+  if (motion.Level == FramePacer::Pace::Full) {
+    // A minimised window may not block on vsync: do not spin at full speed behind it.
+    if (g.Minimised) SDL_Delay(16);
+    if (g.Options.TargetFrameRate > 0) {
+      auto frameEnd = frameStart + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(frame));
+      if (SteadyClock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+    }
+    return;
+  }
+  double wait = LongestRest;
+  if (motion.Level == FramePacer::Pace::Ambient) {
+    // Timers due before the next idle frame wait for it: every frame woken now is drawn.
+    wait = g.Options.AmbientFrameRate > 0 ? 1.0 / g.Options.AmbientFrameRate : frame;
+  } else {
+    // Woken one frame early, the frame where a timer fires follows a step of one frame.
+    if (!paused) wait = std::min(wait, motion.WakeInGame - frame);
+    wait = std::min(wait, motion.WakeInReal - frame);
+  }
+  if (g.Options.MaxFrames >= 0) wait = std::min(wait, static_cast<double>(g.Options.MaxFrames - g.FramesRun) * frame);
+  wait = std::max(wait, frame);
+  const auto until = frameStart + std::chrono::duration_cast<SteadyClock::duration>(std::chrono::duration<double>(wait));
+  // Any event ends the wait early; it is handled first by the next frame.
+  auto now = SteadyClock::now();
+  for (; now < until; now = SteadyClock::now()) {
+    const auto ms = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+    if (SDL_WaitEventTimeout(&g.Woken, static_cast<int>(std::max<int64_t>(1, ms)))) {
+      g.HasWoken = true;
+      now = SteadyClock::now();
+      break;
+    }
+  }
+  g.Resting = true;
+  // Beyond one frame, a still rest is time passed over; ambient motion moves through it.
+  if (motion.Level == FramePacer::Pace::Still)
+    g.Rested = std::max(0.0, std::chrono::duration<double>(now - frameStart).count() - frame);
+}
+
 }  // namespace
 
 void MainLoop::CatchStopSignals() {
@@ -157,6 +226,11 @@ bool MainLoop::Open(const LoopOptions& options) {
   g.Info.Headless = options.Headless;
   g.Quit = g.FocusLost = g.Minimised = g.Failed = g.WindowLost = false;
   g.FramesRun = 0;
+  g.LastPace = FramePacer::Pace::Full;  // the first frame is drawn
+  g.Linger = 0;
+  g.Resting = false;
+  g.Rested = 0;
+  g.HasWoken = false;
   // A stop signal caught since CatchStopSignals (while the game was still loading) is kept:
   // the first frame is then the last, and the run ends through the normal exit path.
   // Our own handlers below: SDL's (installed by whoever initialises SDL next, the audio
@@ -213,9 +287,11 @@ bool MainLoop::RunFrame() {
   FrameStats::BeginFrame();
 
   // Input: raw events to the hooks, window events here, pointer events to Input.
+  bool stirred = false;  // any event: input, exposure, resizing
   if (g.Win) {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
+    while (std::exchange(g.HasWoken, false) ? (e = g.Woken, true) : SDL_PollEvent(&e) != 0) {
+      stirred = true;
       g.Win->Watch(e);
       RunEventHooks(e);
       HandleWindowEvent(e);
@@ -230,8 +306,6 @@ bool MainLoop::RunFrame() {
     UpdateScreenSize();
   }
   if (g_signalled.load()) g.Quit = true;
-  ++g.FramesRun;
-  g.Info.LastFrame = g.Quit || (g.Options.MaxFrames >= 0 && g.FramesRun >= g.Options.MaxFrames);
 
   // Clocks: virtual fixed steps when headless, measured time otherwise.
   double step = g.Options.FixedStep;
@@ -239,11 +313,30 @@ bool MainLoop::RunFrame() {
     step = std::chrono::duration<double>(frameStart - g.LastFrame).count();
     g.LastFrame = frameStart;
   }
-  FrameDriver::Update(World::HasCurrent() ? &World::Current() : nullptr, step, g.FocusLost || g.Minimised, g.Info);
+  g.FramesRun = std::min(g.FramesRun + StepsSince(step), g.Options.MaxFrames >= 0 ? g.Options.MaxFrames : INT64_MAX);
+  g.Info.LastFrame = g.Quit || (g.Options.MaxFrames >= 0 && g.FramesRun >= g.Options.MaxFrames);
+  const bool paused = g.FocusLost || g.Minimised;
+  FrameDriver::Update(World::HasCurrent() ? &World::Current() : nullptr, step, paused, g.Info, g.Rested);
 
   // A quit asked during the update still gets this frame drawn and captured.
   g.Info.LastFrame = g.Info.LastFrame || g.Quit || g_signalled.load();
-  if (g.Win && !g.WindowLost) {
+
+  // Whether anything moved in this update or moves from now on; a still picture is not
+  // drawn again.
+  FramePacer::Motion motion = g.Win ? FramePacer::Measure() : FramePacer::Motion{};
+  if (stirred || Input::RawPointer() || Input::RawPointerDown() || Input::RawPointerUp() || Input::TouchCount() > 0)
+    g.Linger = InputLingerFrames;
+  if (g.Linger > 0) {
+    --g.Linger;
+    motion.Raise(FramePacer::Pace::Full);
+  }
+  if (g.Options.AlwaysRedraw) motion.Raise(FramePacer::Pace::Full);
+  // Game-time motion stands still while paused; what runs on real time is drawn slowly.
+  if (paused && motion.Level == FramePacer::Pace::Full) motion.Level = FramePacer::Pace::Ambient;
+  const bool draw = g.Info.LastFrame || g.LastPace != FramePacer::Pace::Still || motion.Level != FramePacer::Pace::Still;
+  g.LastPace = motion.Level;
+
+  if (g.Win && !g.WindowLost && draw) {
     glViewport(0, 0, g.Info.DrawableWidth, g.Info.DrawableHeight);
     glClearColor(0.f, 0.f, 0.f, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -252,21 +345,17 @@ bool MainLoop::RunFrame() {
   double cpuMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - frameStart).count();
 
   if (g.Win && !g.WindowLost) {
-    if (g.Info.LastFrame && !g.Options.ScreenshotPath.empty()) {
-      std::string error;
-      if (!Screenshot::WritePng(g.Options.ScreenshotPath, g.Info.DrawableWidth, g.Info.DrawableHeight, error)) {
-        Log::Error("screenshot: {}", error);
-        g.Failed = true;
+    if (draw) {
+      if (g.Info.LastFrame && !g.Options.ScreenshotPath.empty()) {
+        std::string error;
+        if (!Screenshot::WritePng(g.Options.ScreenshotPath, g.Info.DrawableWidth, g.Info.DrawableHeight, error)) {
+          Log::Error("screenshot: {}", error);
+          g.Failed = true;
+        }
       }
+      g.Win->Swap();
     }
-    g.Win->Swap();
-    // A minimised window may not block on vsync: do not spin at full speed behind it.
-    if (g.Minimised) SDL_Delay(16);
-    if (g.Options.TargetFrameRate > 0) {
-      auto frameEnd = frameStart + std::chrono::duration_cast<SteadyClock::duration>(
-                                       std::chrono::duration<double>(1.0 / g.Options.TargetFrameRate));
-      if (SteadyClock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
-    }
+    if (!g.Info.LastFrame) Rest(frameStart, motion, paused);
   }
   RunStage(FrameStage::EndFrame);
   FrameStats::EndFrame(cpuMs);

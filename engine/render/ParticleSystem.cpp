@@ -1,6 +1,7 @@
 #include "engine/render/ParticleSystem.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
@@ -62,6 +63,19 @@ bool ParticleSystem::IsAlive(bool withChildren) const {
     for (ParticleSystem* c : Children())
       if (c->IsAlive(false)) return true;
   return false;
+}
+
+double ParticleSystem::SecondsToNextParticle() const {
+  if (!_particles.empty()) return 0;
+  if (!_playing) return std::numeric_limits<double>::infinity();
+  const float local = _time - StartDelay;
+  if (local < 0.f) return -local;
+  if (EmissionEnabled && RateOverTime > 0.f) return 0;
+  const float duration = std::max(Duration, 1e-3f);
+  // The next burst, else the end of the play (when the system stops being alive).
+  if (_nextBurst < _bursts.size() && (Loop || _burstCycle == 0))
+    return std::max(0.f, static_cast<float>(_burstCycle) * duration + _bursts[_nextBurst].Time - local);
+  return Loop ? std::numeric_limits<double>::infinity() : std::max(0.f, duration - local);
 }
 
 float ParticleSystem::Random01() {

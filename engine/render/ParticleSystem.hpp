@@ -66,6 +66,8 @@ public:
   // Emission switch: off keeps the system playing (bursts and rate paused) and lets the
   // live particles finish.
   bool EmissionEnabled = true;
+  // Idle decoration: the main loop may draw it at its lower ambient rate.
+  bool Ambient = false;
 
   // [SECTION] Control
   void Play(bool withChildren = true);
@@ -78,6 +80,9 @@ public:
   bool IsAlive(bool withChildren = true) const;
   size_t ParticleCount() const { return _particles.size(); }
   const std::vector<Particle>& Particles() const { return _particles; }
+  // Game seconds until this system shows or changes particles: 0 while particles live or
+  // a rate emits, the time to its start or next burst while it waits, infinite when done.
+  double SecondsToNextParticle() const;
   // Advances the simulation; Update calls it with the frame's game time.
   void Simulate(float seconds);
   void Seed(uint32_t seed) { _rng = seed ? seed : 1u; }

@@ -7,9 +7,11 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/FramePacer.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/Renderer.hpp"
 
 namespace mf {
@@ -17,6 +19,7 @@ namespace mf {
 namespace {
 std::unique_ptr<Renderer> g_renderer;
 std::vector<HookId> g_hooks;
+int g_pacerSource = 0;
 
 bool g_capturing = false;
 
@@ -42,6 +45,18 @@ std::unique_ptr<Renderer> MakeRenderer() {
 
 void RenderHooks::Install() {
   if (!g_hooks.empty()) return;
+  // Live particles move every frame; one waiting for its start or its next burst wakes
+  // the loop then.
+  g_pacerSource = FramePacer::AddSource([](FramePacer::Motion& motion) {
+    for (const ParticleSystem* system : ParticleSystem::All()) {
+      if (!system->IsActiveAndEnabled()) continue;
+      const double next = system->SecondsToNextParticle();
+      if (next <= 0)
+        motion.Raise(system->Ambient ? FramePacer::Pace::Ambient : FramePacer::Pace::Full);
+      else
+        motion.WakeIn(next);
+    }
+  });
   g_hooks.push_back(MainLoop::AddHook(FrameStage::PreUpdate, [](const FrameInfo& info) {
     if (info.DrawableWidth > 0 && info.DrawableHeight > 0) Camera::SetScreenSize(info.DrawableWidth, info.DrawableHeight);
   }));
@@ -63,6 +78,8 @@ void RenderHooks::Install() {
 void RenderHooks::Uninstall() {
   for (HookId id : g_hooks) MainLoop::RemoveHook(id);
   g_hooks.clear();
+  FramePacer::RemoveSource(g_pacerSource);
+  g_pacerSource = 0;
 }
 
 Renderer* RenderHooks::Active() { return g_renderer.get(); }

@@ -15,7 +15,10 @@ public:
   static bool Paused() { return _paused; }
 
   // Main loop only: advance both clocks by the real time that passed this frame.
-  static void Advance(double realSeconds);
+  // `restedSeconds` of it the loop spent waiting while nothing moved: the clocks pass over
+  // it (the game step may exceed its cap by that much, so timers keep real time), but the
+  // frame's deltas leave it out, so what starts moving now starts from its beginning.
+  static void Advance(double realSeconds, double restedSeconds = 0);
   static void SetPaused(bool paused) { _paused = paused; }
   static void Reset();  // tests and new runs start at zero (and at presentation speed 1)
 

@@ -1,6 +1,7 @@
 #include "engine/time/Scheduler.hpp"
 
 #include <algorithm>
+#include <limits>
 #include <unordered_set>
 
 #include "engine/time/Clock.hpp"
@@ -79,6 +80,12 @@ bool Scheduler::IsInvoking(const Life* owner, const std::string& name) const {
 
 size_t Scheduler::PendingCount() const {
   return _gameHeap.size() + _realHeap.size() + _nextFrame.size() + _predicates.size() + _cancelled.size();
+}
+
+Scheduler::Due Scheduler::NextDue() const {
+  constexpr double never = std::numeric_limits<double>::infinity();
+  return {_gameHeap.empty() ? never : _gameHeap.top().Due, _realHeap.empty() ? never : _realHeap.top().Due,
+          !_nextFrame.empty() || !_predicates.empty() || !_cancelled.empty()};
 }
 
 void Scheduler::Fire(const std::shared_ptr<WaitNode>& node) {

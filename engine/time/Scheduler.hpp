@@ -50,6 +50,15 @@ public:
   void Clear();
   size_t PendingCount() const;
 
+  // When the next wait comes due: the earliest timers (infinite when none) and whether a
+  // wait must be looked at every frame (next frame, a predicate, a cancellation).
+  struct Due {
+    double GameTime;
+    double RealTime;
+    bool EveryFrame;
+  };
+  Due NextDue() const;
+
   // Plain delayed call on game time, bound to a token.
   void CallAfter(float seconds, std::function<void()> call, CancellationToken token = {});
   // Named delayed calls of a component ("call EnableStage after d seconds").

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
@@ -137,6 +138,7 @@ void AudioManager::Update() {
   due.assign(std::make_move_iterator(split), std::make_move_iterator(_pending.end()));
   _pending.erase(split, _pending.end());
   for (const PendingEnd& end : due) ProcessPlaybackOver(end.Source, end.Clip);
+  for (const PendingEnd& end : _pending) FramePacer::WakeInRealTime(end.EndsAt - now);
 
   if (!_sourcesStarted && (!_loadingComplete || _loadingComplete())) {
     _sourcesStarted = true;

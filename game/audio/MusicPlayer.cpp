@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/audio/AudioMixerGroup.hpp"
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/MusicFile.hpp"
@@ -12,6 +13,11 @@
 #include "engine/time/Clock.hpp"
 
 namespace mf {
+
+namespace {
+// Seconds between volume steps of a fade when the window would otherwise rest.
+constexpr double FadeStep = 1.0 / 30.0;
+}  // namespace
 
 void MusicPlayer::Configure(const MusicPlayerSettings& settings, std::shared_ptr<AudioMixerGroup> group) {
   _group = std::move(group);
@@ -117,6 +123,12 @@ void MusicPlayer::Update() {
     }
   }
   if (_phase == Phase::Playing) AudioSystem::Get().SetMusicGain(_volume * (_group ? _group->EffectiveGain() : 1.f));
+  // A window that rests still wakes for the song's end, and often enough to fade smoothly.
+  if (_phase == Phase::Playing || _phase == Phase::Pausing) {
+    const bool fading = _phase == Phase::Playing && (elapsed < _fadeIn || elapsed >= _fadeIn + _hold);
+    FramePacer::WakeInRealTime(fading ? FadeStep : _waitLength - elapsed);
+    if (_phase == Phase::Playing && !fading) FramePacer::WakeInRealTime(_fadeIn + _hold - elapsed);
+  }
 }
 
 void MusicPlayer::AfterSong(bool interrupted) {

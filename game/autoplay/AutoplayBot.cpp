@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/Log.hpp"
@@ -25,6 +26,9 @@
 #include "game/sim/SimRunner.hpp"
 #include "game/ui/BoosterButton.hpp"
 #include "game/ui/UIBoosters.hpp"
+#include "game/tutorial/NewTutorial.hpp"
+#include "game/tutorial/SkipTutorialHint.hpp"
+#include "game/tutorial/TutorialOverlay.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/uikit/UIManager.hpp"
@@ -50,6 +54,13 @@ void AutoplayBot::Start() {
 }
 
 void AutoplayBot::Listen() {
+  if (NewTutorial* tutorial = NewTutorial::Instance.Get(); tutorial && tutorial != _tutorial.Get()) {
+    _tutorial = tutorial;
+    _stages = tutorial->StageEntered.Subscribe([this](int32_t stage, int32_t count) {
+      _lastProgress = Time::GameTime();
+      Report(fmt::format("autoplay: {} stage {} of {}", CurrentLevelName(), stage + 1, count));
+    });
+  }
   UIManager* ui = UIManager::Instance.Get();
   if (!ui || ui == _listenedTo.Get()) return;
   _listenedTo = ui;
@@ -73,6 +84,8 @@ void AutoplayBot::OnStateEntered(UIState state) {
 
 void AutoplayBot::Update() {
   if (_failed) return;
+  // The bot watches the screens every frame, as a player at the controls does.
+  FramePacer::RequestFrame();
   Listen();  // started in the boot scene, it hears the game scene's UI once it exists
   const double now = Time::GameTime();
   const bool held = _hold && _hold();
@@ -190,15 +203,51 @@ bool AutoplayBot::UseBooster() {
   return false;
 }
 
+bool AutoplayBot::FollowTutorial(bool& handled) {
+  handled = false;
+  const NewTutorial* tutorial = NewTutorial::Instance.Get();
+  if (!tutorial || !tutorial->Running()) return false;
+  handled = true;
+  // Like a player, the bot reads a stage before it acts: nothing while the next one is due.
+  if (!tutorial->StageShown()) return false;
+  if (tutorial->AwaitsSkip()) {
+    const TutorialOverlay* overlay = tutorial->Overlay();
+    if (!overlay || !overlay->SkipShown()) return false;
+    GameObject& area = overlay->Skip().Owner();
+    const glm::vec2 point = RectTransform::Of(area).ScreenRect().Center();
+    const GameObject* hit = UISystem::Get().Raycast(point);
+    if (!hit || !(hit == &area || hit->GetTransform().IsChildOf(area.GetTransform()))) return false;
+    Press(point);
+    _resumeAt = Time::GameTime() + SecondsAfterButton;
+    return true;
+  }
+  // A locked stage takes a tap on its target only; an open one takes any merging tap.
+  if (const auto target = tutorial->LockedTarget()) return TapSlot(*target);
+  if (tutorial->AwaitsTap()) {
+    handled = false;
+    return false;
+  }
+  return false;
+}
+
 bool AutoplayBot::TapField() {
+  bool handled = false;
+  if (const bool pressed = FollowTutorial(handled); handled) return pressed;
   if (!GameScene::FieldAcceptsTaps()) return false;
   if ((_useBoosters || (_boosterHintWanted && _boosterHintWanted())) && UseBooster()) return true;
   const PlayingField* field = GameScene::CurrentField();
-  const Camera* camera = Camera::Main();
-  if (!field || !camera) return false;
+  if (!field) return false;
   const auto choice = _strategy == Strategy::Greedy ? SimRunner::GreedyChoice(*field) : SimRunner::RandomChoice(*field);
   if (!choice) return false;  // the field reshuffles when nothing can merge
-  const FieldSlot* slot = field->SlotAt({choice->first, choice->second});
+  return TapSlot({choice->first, choice->second});
+}
+
+bool AutoplayBot::TapSlot(GridCoords coords) {
+  if (!GameScene::FieldAcceptsTaps()) return false;
+  const PlayingField* field = GameScene::CurrentField();
+  const Camera* camera = Camera::Main();
+  if (!field || !camera) return false;
+  const FieldSlot* slot = field->SlotAt(coords);
   if (!slot) return false;
   const glm::vec2 point(camera->WorldToScreenPoint(slot->GetTransform().Position()));
   Press(point);

@@ -14,6 +14,7 @@
 
 namespace mf {
 
+class NewTutorial;
 class UIManager;
 
 class Button;
@@ -70,7 +71,10 @@ protected:
   // change the game other than through input.
   void Update() override;
   // On destruction: stops listening.
-  void OnDestroy() override { _states.Reset(); }
+  void OnDestroy() override {
+    _states.Reset();
+    _stages.Reset();
+  }
   void Listen();
 
 private:
@@ -79,6 +83,10 @@ private:
   bool PressButton(const Button* button);
   bool TapField();
   bool UseBooster();
+  // While a staged tutorial runs: presses what its stage waits for (the skip area, or a
+  // locked stage's target). `handled` is false when the bot may tap as it likes.
+  bool FollowTutorial(bool& handled);
+  bool TapSlot(GridCoords coords);
   void Press(glm::vec2 screenPoint);
   void Report(const std::string& line) const;
   std::string CurrentLevelName() const;
@@ -100,7 +108,9 @@ private:
   bool _quitting = false;
   bool _failed = false;
   Subscription _states;
-  ObjectRef<UIManager> _listenedTo;  // the UI whose states it hears; the game scene may come later
+  ObjectRef<UIManager> _listenedTo;
+  ObjectRef<NewTutorial> _tutorial;  // whose stages it reports
+  Subscription _stages;  // the UI whose states it hears; the game scene may come later
 };
 
 }  // namespace mf

@@ -121,7 +121,12 @@ void Coin::AnimateConsumption() { Play(_clips.Consumption); }
 float Coin::ConsumptionAnimationLength() const { return Length(_clips.Consumption); }
 void Coin::AnimateDestructionByHammer() { Play(_clips.DestroyedByHammer); }
 float Coin::AnimateJumpBeforeConsumption() { return Play(_clips.JumpBeforeConsumption); }
-float Coin::AnimateIdleJump() { return Play(_clips.IdleJump); }
+float Coin::AnimateIdleJump() {
+  const float length = Play(_clips.IdleJump);
+  // A hint while nobody plays: the window may draw it at its idle rate.
+  if (ClipPlayer* player = _parts.Animation.Get()) player->SetAmbient(true);
+  return length;
+}
 float Coin::IdleJumpLength() const { return Length(_clips.IdleJump); }
 void Coin::AnimateVictory() { Play(_clips.Victory); }
 

@@ -228,6 +228,7 @@ std::shared_ptr<const AnimatorController> CrystalController() {
     c->AddClip(die);
     c->AddState("Idle", "CrystalIdle");
     c->AddState("Destroy", "CrystalObstacleDestroy");
+    c->SetAmbient("Idle");  // the slow spin is drawn at the idle rate when nothing else moves
     c->AddTransition("*", "Destroy", EscapableCoinAnimator::DieTrigger);
     return c;
   }();

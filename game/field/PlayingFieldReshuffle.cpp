@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Log.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/tween/Tweens.hpp"
 #include "engine/tween/WaitFor.hpp"
 #include "game/common/ListExtensions.hpp"
@@ -179,7 +180,9 @@ void PlayingField::SparkRandomCoin() {
   _nextSparkTime = Now() + vfxs.IntervalBetweenCoinSparks();
   float delay = vfxs.InitStartDelayRange().Random();
   for (const glm::vec3& spot : top->RandomizedVfxSparkSpawnPositions()) {
-    FieldEffects::Spawn(vfxs.IdleSparkVfx(), spot, &slot->Owner(), delay);
+    // Idle decoration: the window may draw the sparkles at its idle rate.
+    if (GameObject* spark = FieldEffects::Spawn(vfxs.IdleSparkVfx(), spot, &slot->Owner(), delay))
+      for (ParticleSystem* system : spark->GetComponentsInChildren<ParticleSystem>(true)) system->Ambient = true;
     delay += vfxs.IntervalBetweenSingleSparks();
   }
 }

@@ -7,6 +7,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/platform/FramePacer.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/tween/Tweens.hpp"
@@ -38,12 +39,17 @@ void PlayingField::Update() {
         if (Coin* top = stack.back().Get()) top->AnimateVictory();
   }
   if (Now() >= _nextSparkTime) SparkRandomCoin();
-  if (_fieldFrozen) return;
-  if (Input::GetPointerDown()) {
-    _startPosition = Input::PointerPosition();
-    ProcessTapOnObject();
+  if (!_fieldFrozen) {
+    if (Input::GetPointerDown()) {
+      _startPosition = Input::PointerPosition();
+      ProcessTapOnObject();
+    }
+    HandleIdleJump();
   }
-  HandleIdleJump();
+  // The window rests while nothing moves: it must wake for the next sparkle and jump.
+  const double speed = Time::PresentationSpeed();
+  FramePacer::WakeIn((_nextSparkTime - Now()) / speed);
+  if (!_fieldFrozen && !_moveActive) FramePacer::WakeIn((_nextInactivityJumpTime - Now()) / speed);
 }
 
 void PlayingField::HandleIdleJump() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Trace.hpp"
@@ -99,7 +100,9 @@ void CameraController::LateUpdate() {
   Transform* pivot = Pivot();
   if (_currentState == CameraState::MoveToAP && pivot) {
     const float f = std::clamp(_currentLerp, 0.f, 1.f);
-    pivot->SetPosition(pivot->Position() + (Goal() - pivot->Position()) * f);
+    const glm::vec3 toGoal = Goal() - pivot->Position();
+    pivot->SetPosition(pivot->Position() + toGoal * f);
+    if (glm::dot(toGoal, toGoal) > 1e-8f) FramePacer::RequestFrame();  // still gliding
   }
   Camera* camera = _camera.Get();
   if (camera && FramedField) {

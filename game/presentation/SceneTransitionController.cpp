@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Random.hpp"
@@ -100,6 +101,7 @@ void SceneTransitionController::Update() {
     case Phase::Idle:
     case Phase::Done: return;
     case Phase::Loading: {
+      FramePacer::RequestFrame();  // the bar follows the load
       if (_load.IsDone()) {
         _phase = Phase::Filling;
         break;

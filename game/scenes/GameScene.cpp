@@ -51,6 +51,7 @@
 #include "game/ui/ButtonScaler.hpp"
 #include "game/ui/SettingsWindow.hpp"
 #include "game/scenes/StartScreen.hpp"
+#include "game/tutorial/GameTutorials.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UIBoosters.hpp"
 #include "game/ui/UICoins.hpp"
@@ -82,6 +83,8 @@ constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
 constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
 constexpr int SettingsSortOrder = 40;
+// The tutorials dim the play screen (goals and moves too) but stay under the menus.
+constexpr int TutorialSortOrder = 25;
 
 void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
   RectTransform& rect = RectTransform::Of(go);
@@ -212,6 +215,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.LoseScreen = &UILoseScreen::Create(loseLayer);
 
   built.Curtain = &LevelTransitionController::Create(world);
+  built.Tutorials = &GameTutorials::Build(world, TutorialSortOrder);
 
   // The settings window over every screen, opened by a gear on the start screen and in play.
   GameObject& settingsLayer = world.Create("SettingsCanvas");

@@ -16,6 +16,7 @@ class CameraController;
 class RoadController;
 class SplineFollowerController;
 class GameManager;
+class GameTutorials;
 class GameObject;
 class LevelTransitionController;
 class LevelsContainer;
@@ -72,6 +73,7 @@ public:
     SoundSetup::Built Audio;
     SettingsWindow* Settings = nullptr;
     CheatsPanel::Built Cheats;  // empty unless the cheats panel is enabled
+    GameTutorials* Tutorials = nullptr;
   };
 
   // The shipped catalogue (catalogue.json beside the level folder). Throws ContentError with the one-line

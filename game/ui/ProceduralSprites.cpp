@@ -168,6 +168,17 @@ const std::map<std::string, Paint>& Painters() {
          for (float x : {-0.3f, 0.f, 0.3f})
            c.Fill([x](glm::vec2 p) { return Box(p, {x, 0.f}, {0.015f, 0.36f}, 0.f); }, {0.55f, 0.34f, 0.17f, 1});
        }},
+      {"Hand",
+       // A pointing hand, the finger up; its tip is at (-0.3, 0.88) of the picture.
+       [](Canvas2D& c) {
+         const glm::vec4 skin{1.f, 0.93f, 0.84f, 1.f};
+         c.Fill([](glm::vec2 p) { return Box(p, {-0.3f, 0.35f}, {0.2f, 0.56f}, 0.19f); }, Outline);
+         c.Fill([](glm::vec2 p) { return Box(p, {0.12f, -0.42f}, {0.58f, 0.5f}, 0.3f); }, Outline);
+         c.Fill([](glm::vec2 p) { return Box(p, {-0.3f, 0.35f}, {0.13f, 0.49f}, 0.12f); }, skin);
+         c.Fill([](glm::vec2 p) { return Box(p, {0.12f, -0.42f}, {0.51f, 0.43f}, 0.24f); }, skin);
+         for (float x : {0.02f, 0.3f})
+           c.Fill([x](glm::vec2 p) { return Box(p, {x, -0.12f}, {0.012f, 0.16f}, 0.f); }, {0.78f, 0.62f, 0.55f, 1});
+       }},
   };
   return painters;
 }

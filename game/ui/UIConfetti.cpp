@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/FramePacer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/time/Clock.hpp"
@@ -60,6 +61,7 @@ void UIConfetti::Clear() {
 }
 
 void UIConfetti::Update() {
+  if (!_pieces.empty()) FramePacer::RequestFrame();
   const float dt = Time::DeltaTime();
   if (dt <= 0.f) return;
   std::erase_if(_pieces, [&](Piece& p) {

@@ -3,17 +3,22 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "engine/core/World.hpp"
 #include "engine/platform/EngineContext.hpp"
+#include "engine/platform/FramePacer.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/platform/MainLoop.hpp"
 #include "engine/platform/Window.hpp"
 #include "engine/time/Clock.hpp"
+#include "engine/time/Scheduler.hpp"
+#include "engine/tween/Tweens.hpp"
 
 using namespace mf;
 
@@ -155,4 +160,59 @@ TEST_F(MainLoopWindowTest, F11TogglesFullscreenAndQuitEventEndsTheLoop) {
 
   Push(SDL_QUIT);
   EXPECT_FALSE(MainLoop::RunFrame()) << "closing the window makes this frame the last";
+}
+
+// [SECTION] A still window rests
+
+TEST_F(MainLoopWindowTest, StillFramesAreNotDrawnUntilSomethingMoves) {
+  int drawn = 0;
+  MainLoop::AddHook(FrameStage::Render3D, [&](const FrameInfo&) { ++drawn; });
+  ASSERT_TRUE(MainLoop::Open(Windowed(-1)));
+  MainLoop::RunFrame();
+  EXPECT_EQ(drawn, 1) << "the first frame is always drawn";
+  for (int i = 0; i < 8; ++i) MainLoop::RunFrame();  // the window's opening events settle
+  const int opened = drawn;
+  MainLoop::RunFrame();
+  MainLoop::RunFrame();
+  EXPECT_EQ(drawn, opened) << "nothing moves: no render, no swap";
+
+  struct Case {
+    const char* What;
+    std::function<void()> Stir;
+  };
+  float value = 0;
+  const Case cases[] = {
+      {"a report", [] { FramePacer::RequestFrame(); }},
+      {"an event", [] { Push(SDL_KEYDOWN); }},
+      {"a tween", [&] { Tweens::To([&] { return value; }, [&](float v) { value = v; }, 1.f, 0.05f); }},
+  };
+  for (const Case& c : cases) {
+    const int before = drawn;
+    c.Stir();
+    for (int i = 0; i < 20 && drawn == before; ++i) MainLoop::RunFrame();
+    EXPECT_GT(drawn, before) << c.What;
+    for (int i = 0; i < 8; ++i) MainLoop::RunFrame();  // settles
+    const int settled = drawn;
+    MainLoop::RunFrame();
+    EXPECT_EQ(drawn, settled) << "still again after " << c.What;
+  }
+}
+
+TEST_F(MainLoopWindowTest, RestingFramesStillCountAtTheLoopPaceAndMeetTheirTimers) {
+  int drawn = 0, loops = 0;
+  MainLoop::AddHook(FrameStage::Render3D, [&](const FrameInfo&) { ++drawn; });
+  MainLoop::AddHook(FrameStage::EndFrame, [&](const FrameInfo&) { ++loops; });
+  double calledAt = -1;
+  MainLoop::AddHook(FrameStage::Startup, [&](const FrameInfo&) {
+    Scheduler::Get().CallAfter(0.3f, [&] { calledAt = Time::GameTime(); });
+  });
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(MainLoop::Run(Windowed(45)), 0);  // 0.75 s at 60 steps a second
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 0.7) << "--frames counts steps of time, drawn or not";
+  EXPECT_LT(loops, 30) << "the loop waited instead of stepping every 1/60 s";
+  EXPECT_LT(drawn, 12) << "the opening's window events, the last frame and little else";
+  EXPECT_GE(Time::GameTime(), 0.7) << "game time keeps real time across the rests";
+  EXPECT_GE(calledAt, 0.3);
+  EXPECT_LT(calledAt, 0.3 + 0.05) << "a rest ends when the next timer is due";
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -95,4 +97,35 @@ TEST_F(ParticleTest, StartValuesGravityAndPlayOnAwake) {
   EXPECT_EQ(p.Position, glm::vec3(3, 0, 0)) << "world space: born at the emitter";
   ps.Simulate(0.5f);
   EXPECT_LT(ps.Particles().front().Position.y, -1.f);
+}
+
+TEST_F(ParticleTest, SecondsToNextParticleTellsARestingWindowWhenToWake) {
+  constexpr double never = std::numeric_limits<double>::infinity();
+  ParticleSystem& ps = Make();
+  ps.StartDelay = 0.5f;
+  ps.Duration = 1.f;
+  ps.StartLifetime = {0.2f, 0.2f};
+  ps.Bursts = {{0.f, 2}, {0.6f, 2}};
+  ps.Stop(true, true);
+  EXPECT_EQ(ps.SecondsToNextParticle(), never) << "not playing";
+  ps.Play();
+  struct Step {
+    float Run;
+    double Next;
+    const char* When;
+  };
+  const Step steps[] = {{0.2f, 0.3, "in its start delay"}, {0.35f, 0.0, "its first burst lives"},
+                        {0.2f, 0.35, "between bursts, nothing alive"}, {0.4f, 0.0, "the second burst lives"},
+                        {0.3f, 0.05, "no burst left: the end of its duration"}, {0.2f, never, "done"}};
+  for (const Step& s : steps) {
+    Run(ps, s.Run);
+    if (s.Next == never)
+      EXPECT_EQ(ps.SecondsToNextParticle(), never) << s.When;
+    else
+      EXPECT_NEAR(ps.SecondsToNextParticle(), s.Next, 0.03) << s.When;
+  }
+  ParticleSystem& rate = Make();
+  rate.RateOverTime = 1.f;  // emitting, even while nothing lives yet
+  rate.Play();
+  EXPECT_EQ(rate.SecondsToNextParticle(), 0.0);
 }
