@@ -24,6 +24,7 @@
 #include "game/road/SplineNodeRenderer.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
+#include "game/ui/BoosterButton.hpp"
 #include "game/ui/UIBoosters.hpp"
 #include "game/autoplay/StateShots.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -302,6 +303,10 @@ TEST_F(GameSceneTest, TheBotShowsABoosterHintAndThenUsesTheBooster) {
   ASSERT_TRUE(dim);
   RunUntil([] { return false; }, 1.0);
   EXPECT_EQ(panel->SelectedBooster(), chosen) << "held while the picture is due";
+  for (int b = 1; b <= 3; ++b) {
+    const auto type = static_cast<BoosterType>(b);
+    EXPECT_EQ(panel->ButtonForType(type)->Selected(), type == chosen) << "only the chosen button wears the ring";
+  }
   ASSERT_EQ(dim->Holes().size(), 1u) << "the field stays lit";
   EXPECT_TRUE(dim->CutoutEnabled());
 
