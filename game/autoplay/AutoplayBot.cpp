@@ -14,6 +14,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/field/FieldSlot.hpp"

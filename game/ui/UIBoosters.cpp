@@ -10,7 +10,10 @@
 #include "engine/tween/Tweens.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "game/audio/SoundService.hpp"
 #include "game/boosters/BoosterCoin.hpp"
 #include "game/boosters/BoosterHammer.hpp"
@@ -248,7 +251,14 @@ void UIBoosters::HideHint() {
 // [SECTION] The touch and the uses
 
 void UIBoosters::Update() {
-  if (_selectedBooster == mf::BoosterType::None || !Input::GetPointerDown()) return;
+  if (_selectedBooster == mf::BoosterType::None || !Input::RawPointerDown()) return;
+  if (Input::PointerConsumed()) {
+    // A press the interface took: the panel's own buttons choose (or keep) a booster;
+    // anything else (the dimmed overlay, another button) is a touch off the field.
+    const GameObject* hit = UISystem::Get().Raycast(Input::PointerPosition());
+    if (!hit || !hit->GetTransform().IsChildOf(GetTransform())) ResetBoosters();
+    return;
+  }
   Camera* camera = Camera::Main();
   FieldSlot* slot = nullptr;
   RaycastHit hit;
@@ -376,7 +386,7 @@ void UIBoosters::UseBooster3(PlayingField& field, FieldSlot& slot) {
 
 UIBoosters& UIBoosters::Create(GameObject& hudParent, GameObject& overlayParent) {
   World& world = hudParent.GetWorld();
-  // The hint's dim first, so that the buttons are drawn over it and stay lit.
+  // The overlay first, so that the panel's buttons draw above the dim.
   BoosterOverlay& overlay = BoosterOverlay::Create(overlayParent);
   GameObject& root = world.Create("UIBoosters", &hudParent.GetTransform());
   root.SetActive(false);  // everything is set before it comes alive

@@ -7,6 +7,8 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Resources.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldSlot.hpp"
