@@ -175,6 +175,10 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   UIShufflingMessage::Build(hud);
   built.Restart = &RestartButton::Create(hud);
   built.Title = &UILevelTitle::Create(hud);
+  // The booster panel at the bottom of the play screen, its hint overlay under the HUD's
+  // buttons, and the hammer resting beside the levels.
+  built.Boosters = &UIBoosters::Create(hud, hud);
+  built.Boosters->SetHammer(&BoosterHammer::Create(levels, HammerRestingPlace));
   // Under the goals, at the left of the row the coin counter shares in play: the bottom
   // band holds the boosters between the restart button and the gear.
   RectTransform& title = RectTransform::Of(built.Title->Owner());
@@ -182,10 +186,6 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   title.SetPivot({0.f, 1.f});
   title.SetAnchoredPosition({PlayScreenLayout::EdgeMargin, -PlayScreenLayout::InfoRowTop});
   title.SetSizeDelta({440.f, PlayScreenLayout::InfoRowHeight});
-  // The booster panel in its band, its hint overlay under the HUD's buttons, and the hammer
-  // resting beside the levels.
-  built.Boosters = &UIBoosters::Create(hud, hud);
-  built.Boosters->SetHammer(&BoosterHammer::Create(levels, HammerRestingPlace));
   Localization& texts = Localization::Get();
   built.Title->SetBonusLevelText(texts.Translate("Bonus Level"));
   built.Title->SetBossLevelText(texts.Translate("Boss Level"));
@@ -222,6 +222,11 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   settingsLayer.AddComponent<Canvas>().SetSortOrder(SettingsSortOrder);
   built.Settings = &SettingsWindow::Create(settingsLayer);
   TweenAnimatedUIElement& startGear = SettingsWindow::CreateGearButton(menus, "StartSettingsButton");
+  // On the start screen the gear sits in the top bar, level with the coin counter; the level
+  // number and the trophy strip stand above the play button.
+  Anchor(startGear.Owner(), {1.f, 1.f}, {-95.f, -StartScreen::CounterY});
+  Anchor(built.Indicator->Owner(), {0.5f, 0.f}, {0.f, StartScreen::LevelIndicatorY});
+  Anchor(built.TrophyRoad->Owner(), {0.5f, 0.f}, {0.f, StartScreen::TrophyStripY});
   TweenAnimatedUIElement& playGear = SettingsWindow::CreateGearButton(hud, "PlaySettingsButton");
   built.Settings->AddOpenButton(startGear.GetComponent<Button>());
   built.Settings->AddOpenButton(playGear.GetComponent<Button>());
