@@ -187,6 +187,22 @@ bool AutoplayBot::FollowTutorial(bool& handled) {
     _resumeAt = Time::GameTime() + SecondsAfterButton;
     return true;
   }
+  // A booster stage waits for its button; the stage after it for the booster's use.
+  if (const BoosterButton* button = tutorial->TargetButton()) return PressButton(button->MainButton());
+  if (tutorial->AwaitsBooster()) {
+    const UIBoosters* panel = UIBoosters::Instance.Get();
+    const PlayingField* field = GameScene::CurrentField();
+    const TutorialStageData* stage = tutorial->CurrentStage();
+    if (!panel || !field || panel->SelectedBooster() == BoosterType::None || panel->UseRunning()) return false;
+    std::optional<GridCoords> at;
+    if (stage && stage->HasSlot) at = stage->Slot;
+    if (!at)
+      if (const auto choice = SimRunner::GreedyChoice(*field)) at = GridCoords{choice->first, choice->second};
+    const FieldSlot* slot = at ? field->SlotAt(*at) : nullptr;
+    if (!slot || !Camera::Main()) return false;
+    Press(glm::vec2(Camera::Main()->WorldToScreenPoint(slot->GetTransform().Position())));
+    return true;
+  }
   // A locked stage takes a tap on its target only; an open one takes any merging tap.
   if (const auto target = tutorial->LockedTarget()) return TapSlot(*target);
   if (tutorial->AwaitsTap()) {

@@ -222,6 +222,11 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   settingsLayer.AddComponent<Canvas>().SetSortOrder(SettingsSortOrder);
   built.Settings = &SettingsWindow::Create(settingsLayer);
   TweenAnimatedUIElement& startGear = SettingsWindow::CreateGearButton(menus, "StartSettingsButton");
+  // On the start screen the gear sits in the top bar, level with the coin counter; the level
+  // number and the trophy strip stand above the play button.
+  Anchor(startGear.Owner(), {1.f, 1.f}, {-95.f, -StartScreen::CounterY});
+  Anchor(built.Indicator->Owner(), {0.5f, 0.f}, {0.f, StartScreen::LevelIndicatorY});
+  Anchor(built.TrophyRoad->Owner(), {0.5f, 0.f}, {0.f, StartScreen::TrophyStripY});
   TweenAnimatedUIElement& playGear = SettingsWindow::CreateGearButton(hud, "PlaySettingsButton");
   built.Settings->AddOpenButton(startGear.GetComponent<Button>());
   built.Settings->AddOpenButton(playGear.GetComponent<Button>());

@@ -197,7 +197,9 @@ void UIBoosters::RefreshAllUses() {
 }
 
 bool UIBoosters::PressButton(mf::BoosterType type) {
-  if (IsLocked(type)) return false;
+  // The button's own state decides: a tutorial stage unlocks a button before its level.
+  const BoosterButton* shown = ButtonForType(type);
+  if (shown ? shown->Locked() : IsLocked(type)) return false;
   if (!CanAfford(type)) {
     if (BoosterButton* button = ButtonForType(type)) button->OnNotEnoughButtonClick();
     return false;

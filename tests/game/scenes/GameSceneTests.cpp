@@ -20,6 +20,7 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/presentation/LevelTransitionController.hpp"
 #include "game/road/RoadController.hpp"
 #include "game/road/SplineNodeRenderer.hpp"
 #include "game/scenes/StartScreen.hpp"
@@ -222,16 +223,41 @@ TEST_F(GameSceneTest, ALevelPlayedOnItsOwnEndsOnTheLoseScreenAndRetryReplaysIt) 
   scene = GameScene::BuildForLevel(*world, "assets/levels/Level 4.json");
   AutoplayBot& bot = Bot();
   bot.SetStrategy(AutoplayBot::Strategy::Random);
-  bool held = true;
-  bot.SetHold([&] { return held && State() == UIState::Lose; });
+  bool held = true, replaying = false;
+  bot.SetHold([&] { return (held && State() == UIState::Lose) || (replaying && State() == UIState::ActionPhase); });
   ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 10.0)) << "play starts at once";
   EXPECT_EQ(LevelName(), "Level 4");
+  ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); }));
   const int32_t budget = MovesTracker::Instance->MovesLeft();
+  ASSERT_GT(budget, 0);
   ASSERT_TRUE(RunUntil([&] { return State() == UIState::Lose; }, 900.0));
   EXPECT_TRUE(Visible(scene.LoseScreen));
   EXPECT_EQ(MovesTracker::Instance->MovesLeft(), 0);
   RunUntil([] { return false; }, 1.0);
-  held = false;  // the bot presses Retry
+  held = false;  // the bot presses Retry, and then waits
+  replaying = true;
+  // While the curtain is anything but closed, the old board shows without the lose screen
+  // over it, and the new board shows only once it has set itself up: no slot shows a lock
+  // it does not have.
+  const CanvasGroup* curtain = scene.Curtain->Owner().GetComponentInChildren<CanvasGroup>(true);
+  ASSERT_NE(curtain, nullptr);
+  const Level* lost = scene.Manager->CurLevel();
+  bool replaced = false;
+  for (int frame = 0; frame < 20 * 60 && !(replaced && curtain->Alpha() <= 0.f); ++frame) {
+    SimRunner::Frame();
+    const Level* now = scene.Manager->CurLevel();
+    replaced = replaced || (now && now != lost);
+    if (curtain->Alpha() >= 1.f || !now) continue;
+    if (replaced) {
+      for (const FieldSlot* slot : now->Owner().GetComponentsInChildren<FieldSlot>()) {
+        const GameObject* lock = slot->GetParts().LockContent.Get();
+        ASSERT_FALSE(lock && lock->ActiveInHierarchy() && !slot->Locked()) << "frame " << frame;
+      }
+    } else if (scene.Curtain && curtain->Alpha() > 0.f) {
+      EXPECT_FALSE(Visible(scene.LoseScreen)) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(replaced);
   ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 20.0));
   EXPECT_EQ(LevelName(), "Level 4");
   EXPECT_EQ(MovesTracker::Instance->MovesLeft(), budget);
