@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cstdio>
 
 #include "engine/platform/FramePacer.hpp"
@@ -13,6 +14,8 @@
 #include "engine/render/Camera.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/field/FieldSlot.hpp"
@@ -21,7 +24,13 @@
 #include "game/flow/Level.hpp"
 #include "game/scenes/GameScene.hpp"
 #include "game/scenes/StartScreen.hpp"
+#include "game/sim/RulesBots.hpp"
 #include "game/sim/SimRunner.hpp"
+#include "game/tutorial/NewTutorial.hpp"
+#include "game/tutorial/SkipTutorialHint.hpp"
+#include "game/tutorial/TutorialOverlay.hpp"
+#include "game/ui/BoosterButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/uikit/UIManager.hpp"
@@ -47,6 +56,13 @@ void AutoplayBot::Start() {
 }
 
 void AutoplayBot::Listen() {
+  if (NewTutorial* tutorial = NewTutorial::Instance.Get(); tutorial && tutorial != _tutorial.Get()) {
+    _tutorial = tutorial;
+    _stages = tutorial->StageEntered.Subscribe([this](int32_t stage, int32_t count) {
+      _lastProgress = Time::GameTime();
+      Report(fmt::format("autoplay: {} stage {} of {}", CurrentLevelName(), stage + 1, count));
+    });
+  }
   UIManager* ui = UIManager::Instance.Get();
   if (!ui || ui == _listenedTo.Get()) return;
   _listenedTo = ui;
@@ -153,14 +169,76 @@ bool AutoplayBot::PressButton(const Button* button) {
   return true;
 }
 
+bool AutoplayBot::FollowTutorial(bool& handled) {
+  handled = false;
+  const NewTutorial* tutorial = NewTutorial::Instance.Get();
+  if (!tutorial || !tutorial->Running()) return false;
+  handled = true;
+  // Like a player, the bot reads a stage before it acts: nothing while the next one is due.
+  if (!tutorial->StageShown()) return false;
+  if (tutorial->AwaitsSkip()) {
+    const TutorialOverlay* overlay = tutorial->Overlay();
+    if (!overlay || !overlay->SkipShown()) return false;
+    GameObject& area = overlay->Skip().Owner();
+    const glm::vec2 point = RectTransform::Of(area).ScreenRect().Center();
+    const GameObject* hit = UISystem::Get().Raycast(point);
+    if (!hit || !(hit == &area || hit->GetTransform().IsChildOf(area.GetTransform()))) return false;
+    Press(point);
+    _resumeAt = Time::GameTime() + SecondsAfterButton;
+    return true;
+  }
+  // A locked stage takes a tap on its target only; an open one takes any merging tap.
+  if (const auto target = tutorial->LockedTarget()) return TapSlot(*target);
+  if (tutorial->AwaitsTap()) {
+    handled = false;
+    return false;
+  }
+  return false;
+}
+
+bool AutoplayBot::UseBooster() {
+  UIBoosters* panel = UIBoosters::Instance.Get();
+  const PlayingField* field = GameScene::CurrentField();
+  const Camera* camera = Camera::Main();
+  if (!panel || !field || !camera) return false;
+  if (panel->SelectedBooster() != BoosterType::None) {
+    // Chosen: the touch on its target (or anywhere off the field, to let go of it).
+    const FieldSlot* slot = _boosterTarget ? field->SlotAt(*_boosterTarget) : nullptr;
+    _boosterTarget.reset();
+    if (!slot) return false;
+    Press(glm::vec2(camera->WorldToScreenPoint(slot->GetTransform().Position())));
+    return true;
+  }
+  if (!field->TakesBooster()) return false;
+  // A booster counts when it can be paid for, with a use or with coins.
+  std::array<int32_t, 3> uses{};
+  for (int b = 0; b < 3; ++b) uses[static_cast<size_t>(b)] = panel->CanAfford(static_cast<BoosterType>(b + 1)) ? 1 : 0;
+  const auto pick = RulesBots::Booster(field->RulesState(), uses);
+  if (!pick || panel->IsLocked(pick->Type)) return false;
+  const BoosterButton* button = panel->ButtonForType(pick->Type);
+  if (!button || !PressButton(button->MainButton())) return false;
+  _boosterTarget = pick->At;
+  return true;
+}
+
 bool AutoplayBot::TapField() {
+  bool handled = false;
+  if (const bool pressed = FollowTutorial(handled); handled) return pressed;
+  if (!GameScene::FieldAcceptsTaps()) return false;
+  if (_useBoosters && UseBooster()) return true;
+  const PlayingField* field = GameScene::CurrentField();
+  if (!field) return false;
+  const auto choice = _strategy == Strategy::Greedy ? SimRunner::GreedyChoice(*field) : SimRunner::RandomChoice(*field);
+  if (!choice) return false;  // the field reshuffles when nothing can merge
+  return TapSlot({choice->first, choice->second});
+}
+
+bool AutoplayBot::TapSlot(GridCoords coords) {
   if (!GameScene::FieldAcceptsTaps()) return false;
   const PlayingField* field = GameScene::CurrentField();
   const Camera* camera = Camera::Main();
   if (!field || !camera) return false;
-  const auto choice = _strategy == Strategy::Greedy ? SimRunner::GreedyChoice(*field) : SimRunner::RandomChoice(*field);
-  if (!choice) return false;  // the field reshuffles when nothing can merge
-  const FieldSlot* slot = field->SlotAt({choice->first, choice->second});
+  const FieldSlot* slot = field->SlotAt(coords);
   if (!slot) return false;
   const glm::vec2 point(camera->WorldToScreenPoint(slot->GetTransform().Position()));
   Press(point);

@@ -9,10 +9,12 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
+#include "game/field/GridCoords.hpp"
 #include "game/uikit/UIState.hpp"
 
 namespace mf {
 
+class NewTutorial;
 class UIManager;
 
 class Button;
@@ -29,6 +31,10 @@ public:
   static std::optional<Strategy> ParseStrategy(std::string_view name);
 
   void SetStrategy(Strategy strategy) { _strategy = strategy; }
+  // The bot may use boosters: when one with a use left would advance the goals (the
+  // simulator's choice, RulesBots::Booster), it presses its button and then touches its
+  // target, as a player would.
+  void SetUseBoosters(bool value) { _useBoosters = value; }
   // Ends the run (MainLoop::RequestQuit) once this many levels are won and saved; 0 plays on.
   void SetWinsToQuit(int32_t wins) { _winsToQuit = wins; }
   // While it returns true the bot presses nothing and does not quit (a screenshot of the
@@ -62,7 +68,10 @@ protected:
   // change the game other than through input.
   void Update() override;
   // On destruction: stops listening.
-  void OnDestroy() override { _states.Reset(); }
+  void OnDestroy() override {
+    _states.Reset();
+    _stages.Reset();
+  }
   void Listen();
 
 private:
@@ -70,11 +79,18 @@ private:
   bool TryPress(UIState state);
   bool PressButton(const Button* button);
   bool TapField();
+  // While a staged tutorial runs: presses what its stage waits for (the skip area, or a
+  // locked stage's target). `handled` is false when the bot may tap as it likes.
+  bool FollowTutorial(bool& handled);
+  bool TapSlot(GridCoords coords);
+  bool UseBooster();
   void Press(glm::vec2 screenPoint);
   void Report(const std::string& line) const;
   std::string CurrentLevelName() const;
 
   Strategy _strategy = Strategy::Greedy;
+  bool _useBoosters = false;
+  std::optional<GridCoords> _boosterTarget;  // the slot to touch once the booster is chosen
   int32_t _winsToQuit = 0;
   std::function<bool()> _hold;
   std::function<bool()> _settingsWanted;
@@ -88,7 +104,9 @@ private:
   bool _quitting = false;
   bool _failed = false;
   Subscription _states;
-  ObjectRef<UIManager> _listenedTo;  // the UI whose states it hears; the game scene may come later
+  ObjectRef<UIManager> _listenedTo;
+  ObjectRef<NewTutorial> _tutorial;  // whose stages it reports
+  Subscription _stages;  // the UI whose states it hears; the game scene may come later
 };
 
 }  // namespace mf

@@ -11,6 +11,7 @@
 #include "engine/platform/Screenshot.hpp"
 #include "engine/render/RenderHooks.hpp"
 #include "engine/time/Clock.hpp"
+#include "game/tutorial/NewTutorial.hpp"
 #include "game/ui/SettingsWindow.hpp"
 #include "game/uikit/UIManager.hpp"
 
@@ -18,17 +19,24 @@ namespace mf {
 
 namespace {
 constexpr std::string_view ShotScreens[] = {"Start", "ActionPhase", "Lose", "Finish", "Settings"};
+constexpr std::string_view TutorialPrefix = "Tutorial";
 }
 
 std::string StateShots::Add(std::string_view request) {
   const size_t eq = request.find('=');
   const std::string_view name = request.substr(0, eq);
   const auto* screen = std::find(std::begin(ShotScreens), std::end(ShotScreens), name);
-  if (eq == std::string_view::npos || eq + 1 == request.size() || screen == std::end(ShotScreens))
-    return fmt::format("'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish, Settings", request);
+  // A tutorial stage: "Tutorial1" (its first stage), "Tutorial1.2" (its second).
+  const bool stage = name.size() > TutorialPrefix.size() && name.substr(0, TutorialPrefix.size()) == TutorialPrefix &&
+                     name.find_first_of(" =") == std::string_view::npos;
+  if (eq == std::string_view::npos || eq + 1 == request.size() || (screen == std::end(ShotScreens) && !stage))
+    return fmt::format(
+        "'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish, Settings or a tutorial stage "
+        "such as Tutorial1",
+        request);
   for (const Shot& shot : _shots)
-    if (shot.Screen == *screen) return fmt::format("{} is given twice", name);
-  _shots.push_back({std::string(*screen), std::string(request.substr(eq + 1))});
+    if (shot.Screen == name) return fmt::format("{} is given twice", name);
+  _shots.push_back({std::string(name), std::string(request.substr(eq + 1))});
   return "";
 }
 
@@ -56,6 +64,11 @@ bool StateShots::Waiting(std::string_view screen) const {
 
 std::string_view StateShots::CurrentScreen() {
   if (const SettingsWindow* window = SettingsWindow::Instance.Get(); window && window->IsShown()) return "Settings";
+  static std::string stage;
+  if (const NewTutorial* tutorial = NewTutorial::Instance.Get()) {
+    stage = tutorial->ScreenName();
+    if (!stage.empty()) return stage;
+  }
   const UIManager* ui = UIManager::Instance.Get();
   return ui ? UIStateName(ui->CurrentState()) : "";
 }

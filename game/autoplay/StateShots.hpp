@@ -18,8 +18,10 @@ public:
   using Writer = std::function<bool(const std::string& path, std::string& error)>;
   static constexpr double Delay = 1.0;  // seconds of game time in the state
 
-  // Adds "STATE=FILE" (STATE one of Start, ActionPhase, Lose, Finish, or Settings for the
-  // open settings window); returns "" or what is wrong with the request, for a usage error.
+  // Adds "STATE=FILE" (STATE one of Start, ActionPhase, Lose, Finish, Settings for the
+  // open settings window, or a tutorial stage: "Tutorial1" for the first stage of the level
+  // "Tutorial 1", "Tutorial1.2" for its second); returns "" or what is wrong with the
+  // request, for a usage error.
   std::string Add(std::string_view request);
   bool Empty() const { return _shots.empty(); }
 
@@ -30,8 +32,8 @@ public:
   // A shot of this screen is still to be written: whoever plays must leave the screen be.
   bool Waiting(std::string_view screen) const;
   bool Waiting(UIState state) const { return Waiting(UIStateName(state)); }
-  // What the player sees now: "Settings" while the settings window is open, else the UI
-  // state's name ("" without a UI).
+  // What the player sees now: "Settings" while the settings window is open, a tutorial
+  // stage's name while one shows, else the UI state's name ("" without a UI).
   static std::string_view CurrentScreen();
   bool AllWritten() const;
   // A shot could not be written (its one line was printed).

@@ -47,13 +47,13 @@ void EzCheatsView::Draw() {
   }
 
   ImGui::SetNextWindowPos(ImVec2(screen.x * 0.04f, screen.y * 0.06f), ImGuiCond_Appearing);
-  ImGui::SetNextWindowSize(ImVec2(screen.x * 0.92f, 0.f), ImGuiCond_Appearing);
   ImGui::SetNextWindowSizeConstraints(ImVec2(0.f, 0.f), ImVec2(screen.x, screen.y * 0.88f));
   bool keepOpen = true;
   // The page in view names the window; "###" keeps the window's identity across pages.
   const std::string title =
       panel->ActiveTab().empty() ? "Cheats###Cheats" : "Cheats: " + panel->ActiveTab() + "###Cheats";
-  ImGui::Begin(title.c_str(), &keepOpen, Fixed | ImGuiWindowFlags_AlwaysAutoResize);
+  // Sized to its content each frame; a screen too short for it still scrolls with the wheel.
+  ImGui::Begin(title.c_str(), &keepOpen, Fixed | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoScrollbar);
   ImGui::SetWindowFontScale(scale);
   for (const auto& area : panel->StaticTabs()) DrawControl(area->Container());
   if (panel->SelectorRowShown()) {

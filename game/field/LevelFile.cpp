@@ -1,6 +1,9 @@
 #include "game/field/LevelFile.hpp"
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "engine/platform/ContentError.hpp"
@@ -198,6 +201,39 @@ void ReadField(const JsonReader& r, FieldDesign& field, ContentDatabase& db) {
   r.RejectUnknownFields();
 }
 
+// A stage's slots must be playable cells of this level's field.
+void CheckStageCell(const JsonReader& r, const FieldDesign& field, glm::ivec2 cell) {
+  if (cell.x < 0 || cell.y < 0 || cell.x >= field.Columns || cell.y >= field.Rows)
+    r.Fail(fmt::format("a cell of the field, columns 0 to {} and rows 0 to {} (found [{}, {}])", field.Columns - 1,
+                       field.Rows - 1, cell.x, cell.y));
+  if (field.At(cell.x, cell.y).Void) r.Fail(fmt::format("a cell that is not void (found [{}, {}])", cell.x, cell.y));
+}
+
+void ReadStages(const JsonReader& r, LevelFile& level) {
+  r.ExpectArray();
+  for (size_t i = 0; i < r.Size(); ++i) {
+    const JsonReader entry = r.At(i);
+    TutorialStageData stage = TutorialStageData::FromJson(entry);
+    if (stage.HasSlot) CheckStageCell(entry.Child("Slot"), level.Field, stage.Slot);
+    for (size_t c = 0; c < stage.CutOut.size(); ++c)
+      CheckStageCell(entry.Child("CutOut").At(c), level.Field, stage.CutOut[c]);
+    level.TutorialStages.push_back(std::move(stage));
+  }
+}
+
+// Every stage's line must have an English text, the fallback of every language.
+void CheckStageTerms(const JsonReader& r, const LevelFile& level, ContentDatabase& db) {
+  // A missing or broken table is the media check's to report.
+  if (!db.HasDocument("i18n/en")) return;
+  const nlohmann::json& table = db.Document("i18n/en");
+  const JsonReader stages = r.Child("TutorialStages");
+  for (size_t i = 0; i < level.TutorialStages.size(); ++i) {
+    const std::string& term = level.TutorialStages[i].Text;
+    if (!table.is_object() || !table.contains(term))
+      stages.At(i).Fail("Text", "a term of i18n/en.json (no text for \"" + term + "\")");
+  }
+}
+
 }  // namespace
 
 LevelFile LevelFile::Read(const JsonReader& r, ContentDatabase& db) {
@@ -210,8 +246,9 @@ LevelFile LevelFile::Read(const JsonReader& r, ContentDatabase& db) {
   level.MovesUnlimited = r.Bool("MovesUnlimited", level.MovesUnlimited);
   level.OrthographicCameraSize = r.Float("OrthographicCameraSize", level.OrthographicCameraSize);
   if (!(level.OrthographicCameraSize > 0.f)) r.Fail("OrthographicCameraSize", "a size above 0");
-  level.TutorialAct = r.String("TutorialAct");
+  if (auto act = r.Find("TutorialAct")) level.TutorialAct = TutorialActData::FromJson(*act);
   ReadField(r.Child("Field"), level.Field, db);
+  if (auto stages = r.Find("TutorialStages")) ReadStages(*stages, level);
 
   // Camera marks default to a view of the whole field from the player's side.
   SceneMark ap;
@@ -242,7 +279,9 @@ LevelFile LevelFile::Load(const std::filesystem::path& path, ContentDatabase& db
 void LevelFile::RegisterContentCheck() {
   ContentCheck::AddCheck("levels", [](ContentDatabase& db) {
     for (const std::string& path : db.List("levels")) {
-      Read(JsonReader(db.Document(path), Resources::FileName(path)), db);
+      const JsonReader r(db.Document(path), Resources::FileName(path));
+      const LevelFile level = Read(r, db);
+      if (!level.TutorialStages.empty()) CheckStageTerms(r, level, db);
     }
   });
 }

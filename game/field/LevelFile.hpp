@@ -9,6 +9,8 @@
 
 #include "game/content/LevelGoal.hpp"
 #include "game/content/LevelType.hpp"
+#include "game/content/TutorialActData.hpp"
+#include "game/content/TutorialStageData.hpp"
 #include "game/field/FieldDesign.hpp"
 
 namespace mf {
@@ -37,7 +39,9 @@ struct LevelFile {
   bool MovesEnabled = true;
   bool MovesUnlimited = false;
   float OrthographicCameraSize = 5.f;
-  std::string TutorialAct;
+  TutorialActData TutorialAct;
+  // The staged tutorial of a tutorial level, in order; slots lie inside the field.
+  std::vector<TutorialStageData> TutorialStages;
   FieldDesign Field;
 
   // Throws ContentError.

@@ -75,8 +75,8 @@ void Level::Start() {
     });
   }
   if (Camera* camera = Camera::Main()) camera->OrthographicSize = _orthographicCameraSize;
-  if (!_tutorialAct.empty()) {
-    Services::Tutorial.Get().InitAct(_tutorialAct);
+  if (!_tutorialAct.Empty()) {
+    Services::Tutorial.Get().InitAct(_tutorialAct.Act);
   } else if (_levelType == mf::LevelType::Tutorial) {
     Services::Tutorial.Get().InitStaged();
   }
@@ -109,10 +109,10 @@ void Level::OnUIStateChanged(UIState newState) {
   Invoke("GridAppear", delay, [this] {
     PlayingField* f = Field();
     if (!f) return;
-    if (_tutorialAct.empty()) {
+    if (_tutorialAct.Empty()) {
       f->GridAppear({});
     } else {
-      f->GridAppear([this] { Services::Tutorial.Get().LaunchAct(_tutorialAct); });
+      f->GridAppear([this] { Services::Tutorial.Get().LaunchAct(_tutorialAct.Act); });
     }
   });
 }

@@ -13,6 +13,8 @@
 #include "engine/tween/Sequence.hpp"
 #include "game/content/LevelGoal.hpp"
 #include "game/content/LevelType.hpp"
+#include "game/content/TutorialActData.hpp"
+#include "game/content/TutorialStageData.hpp"
 #include "game/field/FieldGoals.hpp"
 #include "game/flow/LevelHost.hpp"
 #include "game/services/ServiceSlot.hpp"
@@ -50,8 +52,10 @@ public:
   void SetMovesEnabled(bool enabled) { _movesEnabled = enabled; }
   void SetMovesUnlimited(bool unlimited) { _movesUnlimited = unlimited; }
   void SetOrthographicCameraSize(float size) { _orthographicCameraSize = size; }
-  // Name of the per-level tutorial script; empty for none.
-  void SetTutorialAct(std::string act) { _tutorialAct = std::move(act); }
+  // The per-level tutorial act with its settings; an empty name for none.
+  void SetTutorialAct(TutorialActData act) { _tutorialAct = std::move(act); }
+  // The staged tutorial a tutorial level without an act runs.
+  void SetTutorialStages(std::vector<TutorialStageData> stages) { _tutorialStages = std::move(stages); }
 
   // [SECTION] Accessors
   mf::LevelType LevelType() const { return _levelType; }
@@ -65,7 +69,9 @@ public:
   bool MovesEnabled() const { return _movesEnabled; }
   bool MovesUnlimited() const { return _movesUnlimited; }
   float OrthographicCameraSize() const { return _orthographicCameraSize; }
-  const std::string& TutorialAct() const { return _tutorialAct; }
+  const std::string& TutorialAct() const { return _tutorialAct.Act; }
+  const TutorialActData& TutorialActSettings() const { return _tutorialAct; }
+  const std::vector<TutorialStageData>& TutorialStages() const { return _tutorialStages; }
   bool CompleteWithVictory() const override { return _completeWithVictory; }
 
   // Progress of a goal of this level: its count while open, its amount once complete.
@@ -134,7 +140,8 @@ private:
   bool _movesEnabled = true;
   bool _movesUnlimited = false;
   float _orthographicCameraSize = 5.f;
-  std::string _tutorialAct;
+  TutorialActData _tutorialAct;
+  std::vector<TutorialStageData> _tutorialStages;
   std::vector<std::pair<const LevelGoal*, int32_t>> _goalsToCompleteAmount;
   ObjectRef<Component> _uiGoals;  // a GoalsView
   bool _completeWithVictory = false;

@@ -63,6 +63,7 @@ LevelBuilder::Built LevelBuilder::Build(World& world, const LevelFile& file, Tra
         level.SetMovesUnlimited(file.MovesUnlimited);
         level.SetOrthographicCameraSize(file.OrthographicCameraSize);
         level.SetTutorialAct(file.TutorialAct);
+        level.SetTutorialStages(file.TutorialStages);
         built.Field->SetLevel(&level);
         built.LevelComponent = &level;
       },

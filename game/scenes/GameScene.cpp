@@ -32,6 +32,7 @@
 #include "game/flow/LevelCatalogue.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/boosters/BoosterHammer.hpp"
 #include "game/flow/PaletteSetter.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/BendControllerRadial.hpp"
@@ -49,7 +50,9 @@
 #include "game/ui/ButtonScaler.hpp"
 #include "game/ui/SettingsWindow.hpp"
 #include "game/scenes/StartScreen.hpp"
+#include "game/tutorial/GameTutorials.hpp"
 #include "game/ui/RestartButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UILevelIndicator.hpp"
@@ -68,6 +71,7 @@ constexpr glm::vec4 SkyColor{0.33f, 0.50f, 0.80f, 1.f};
 constexpr glm::vec4 GroundColor{0.56f, 0.74f, 0.68f, 1.f};
 constexpr float GroundSize = 120.f;
 constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
+constexpr glm::vec3 HammerRestingPlace{6.f, 6.f, 0.f};  // beside and above the field, out of sight
 // Above and behind the fields, looking down on where they appear.
 constexpr glm::vec3 RestPosition{0.f, 12.f, -8.f};
 constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
@@ -77,6 +81,8 @@ constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
 constexpr int LoseSortOrder = 5;
 constexpr int MenuSortOrder = 30;
 constexpr int SettingsSortOrder = 40;
+// The tutorials dim the play screen (goals and moves too) but stay under the menus.
+constexpr int TutorialSortOrder = 25;
 
 void Anchor(GameObject& go, glm::vec2 anchor, glm::vec2 position) {
   RectTransform& rect = RectTransform::Of(go);
@@ -167,6 +173,10 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   UIShufflingMessage::Build(hud);
   built.Restart = &RestartButton::Create(hud);
   built.Title = &UILevelTitle::Create(hud);
+  // The booster panel at the bottom of the play screen, its hint overlay under the HUD's
+  // buttons, and the hammer resting beside the levels.
+  built.Boosters = &UIBoosters::Create(hud, hud);
+  built.Boosters->SetHammer(&BoosterHammer::Create(levels, HammerRestingPlace));
   // Below the field, beside the restart button: the top of the screen holds the goals
   // and the moves.
   Anchor(built.Title->Owner(), {0.5f, 0.f}, {0.f, 120.f});
@@ -196,6 +206,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.LoseScreen = &UILoseScreen::Create(loseLayer);
 
   built.Curtain = &LevelTransitionController::Create(world);
+  built.Tutorials = &GameTutorials::Build(world, TutorialSortOrder);
 
   // The settings window over every screen, opened by a gear on the start screen and in play.
   GameObject& settingsLayer = world.Create("SettingsCanvas");
@@ -210,7 +221,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
       {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage, &startGear}},
-      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear}},
+      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear, built.Boosters}},
       {"Lose", UIState::Lose, {goals, built.LoseScreen}},
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
       {"LoadingScreen", UIState::LoadingScreen, {}},
@@ -242,7 +253,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   return built;
 }
 
-GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile) {
+GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile, bool unlockAllBoosters) {
   ContentDatabase& db = ContentDatabase::Instance();
   LevelCatalogue catalogue = LevelCatalogue::Load(db);
   catalogue.Tutorials.clear();
@@ -250,6 +261,7 @@ GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::p
   catalogue.SkipLevelsForLoop = 0;
   catalogue.TrophyRoadStartValue = 1;
   Built built = Build(world, catalogue);
+  built.Boosters->SetUnlockAll(unlockAllBoosters);
   // After the game manager's first start (the start screen under the closed curtain): play.
   ObjectRef<GameManager> manager = built.Manager;
   built.Manager->Invoke("PlayTheLevel", 0.f, [manager] {

@@ -26,6 +26,12 @@ float Diamond(glm::vec2 p, glm::vec2 c, glm::vec2 half) {
   glm::vec2 q = glm::abs(p - c) / half;
   return (q.x + q.y - 1.f) * std::min(half.x, half.y) * 0.7f;
 }
+// A box turned by `degrees` around its centre.
+float TurnedBox(glm::vec2 p, glm::vec2 c, glm::vec2 half, float round, float degrees) {
+  const float a = glm::radians(degrees), cs = std::cos(a), sn = std::sin(a);
+  glm::vec2 d = p - c;
+  return Box(glm::vec2(cs * d.x + sn * d.y, -sn * d.x + cs * d.y), {0.f, 0.f}, half, round);
+}
 float Hexagon(glm::vec2 p, glm::vec2 c, float r) {
   glm::vec2 q = glm::abs(p - c);
   return std::max(q.x * 0.866025f + q.y * 0.5f, q.y) - r;
@@ -84,6 +90,37 @@ const std::map<std::string, Paint>& Painters() {
        [](Canvas2D& c) {
          CoinPicture(c, {1.f, 0.84f, 0.3f, 1}, {0.9f, 0.62f, 0.15f, 1}, {0.8f, 0.5f, 0.1f, 1});
        }},
+      {"Hammer",
+       [](Canvas2D& c) {
+         // A mallet leaning right: the handle from the lower left, the head across its top.
+         c.Fill([](glm::vec2 p) { return TurnedBox(p, {-0.12f, -0.18f}, {0.13f, 0.74f}, 0.1f, -40.f); }, Outline);
+         c.Fill([](glm::vec2 p) { return TurnedBox(p, {-0.12f, -0.18f}, {0.07f, 0.68f}, 0.06f, -40.f); },
+                {0.72f, 0.47f, 0.26f, 1});
+         c.Fill([](glm::vec2 p) { return TurnedBox(p, {-0.5f, -0.63f}, {0.12f, 0.22f}, 0.08f, -40.f); },
+                {0.85f, 0.25f, 0.27f, 1});
+         c.Fill([](glm::vec2 p) { return TurnedBox(p, {0.3f, 0.34f}, {0.62f, 0.3f}, 0.14f, -40.f); }, Outline);
+         c.Fill([](glm::vec2 p) { return TurnedBox(p, {0.3f, 0.34f}, {0.54f, 0.22f}, 0.1f, -40.f); },
+                {0.66f, 0.69f, 0.78f, 1});
+         for (float s : {-0.36f, 0.36f})
+           c.Fill([s](glm::vec2 p) { return TurnedBox(p, {0.3f + s * 0.77f, 0.34f - s * 0.64f}, {0.05f, 0.23f}, 0.f, -40.f); },
+                  {0.95f, 0.7f, 0.25f, 1});
+         c.Fill([](glm::vec2 p) { return TurnedBox(p, {0.16f, 0.46f}, {0.3f, 0.05f}, 0.04f, -40.f); },
+                {1.f, 1.f, 1.f, 0.6f});
+       }},
+      {"MergeAll",
+       [](Canvas2D& c) {
+         // Three small coins drawn together onto a big one in the middle.
+         for (glm::vec2 at : {glm::vec2(-0.62f, 0.5f), glm::vec2(0.62f, 0.5f), glm::vec2(0.f, -0.66f)}) {
+           c.Fill([at](glm::vec2 p) { return Circle(p, at, 0.3f); }, Outline);
+           c.Fill([at](glm::vec2 p) { return Circle(p, at, 0.23f); }, {0.62f, 0.86f, 1.f, 1});
+           glm::vec2 mid = at * 0.55f;
+           c.Fill([mid](glm::vec2 p) { return Circle(p, mid, 0.07f); }, {1.f, 1.f, 1.f, 0.85f});
+         }
+         c.Fill([](glm::vec2 p) { return Circle(p, {0.f, 0.06f}, 0.44f); }, Outline);
+         c.Fill([](glm::vec2 p) { return Circle(p, {0.f, 0.06f}, 0.36f); }, {0.55f, 0.42f, 0.95f, 1});
+         c.Fill([](glm::vec2 p) { return Ring(p, {0.f, 0.06f}, 0.25f, 0.025f); }, {0.8f, 0.72f, 1.f, 1});
+         c.Fill([](glm::vec2 p) { return Circle(p, {-0.14f, 0.22f}, 0.07f); }, {1.f, 1.f, 1.f, 0.6f});
+       }},
       {"WoodenCoin",
        [](Canvas2D& c) {
          CoinPicture(c, {0.72f, 0.5f, 0.3f, 1}, {0.55f, 0.36f, 0.2f, 1}, {0.48f, 0.3f, 0.16f, 1});
@@ -130,6 +167,17 @@ const std::map<std::string, Paint>& Painters() {
            c.Fill([y](glm::vec2 p) { return Box(p, {0.f, y}, {0.66f, 0.07f}, 0.f); }, {0.38f, 0.38f, 0.44f, 1});
          for (float x : {-0.3f, 0.f, 0.3f})
            c.Fill([x](glm::vec2 p) { return Box(p, {x, 0.f}, {0.015f, 0.36f}, 0.f); }, {0.55f, 0.34f, 0.17f, 1});
+       }},
+      {"Hand",
+       // A pointing hand, the finger up; its tip is at (-0.3, 0.88) of the picture.
+       [](Canvas2D& c) {
+         const glm::vec4 skin{1.f, 0.93f, 0.84f, 1.f};
+         c.Fill([](glm::vec2 p) { return Box(p, {-0.3f, 0.35f}, {0.2f, 0.56f}, 0.19f); }, Outline);
+         c.Fill([](glm::vec2 p) { return Box(p, {0.12f, -0.42f}, {0.58f, 0.5f}, 0.3f); }, Outline);
+         c.Fill([](glm::vec2 p) { return Box(p, {-0.3f, 0.35f}, {0.13f, 0.49f}, 0.12f); }, skin);
+         c.Fill([](glm::vec2 p) { return Box(p, {0.12f, -0.42f}, {0.51f, 0.43f}, 0.24f); }, skin);
+         for (float x : {0.02f, 0.3f})
+           c.Fill([x](glm::vec2 p) { return Box(p, {x, -0.12f}, {0.012f, 0.16f}, 0.f); }, {0.78f, 0.62f, 0.55f, 1});
        }},
   };
   return painters;

@@ -6,6 +6,8 @@
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/JsonReader.hpp"
 #include "engine/platform/Resources.hpp"
+#include "game/content/ContentCheck.hpp"
+#include "game/content/ContentDatabase.hpp"
 #include "game/field/LevelFile.hpp"
 #include "tests/game/field/FieldFixture.hpp"
 
@@ -20,7 +22,7 @@ nlohmann::json SmallLevel() {
     "MovesEnabled": false,
     "MovesUnlimited": true,
     "OrthographicCameraSize": 4.5,
-    "TutorialAct": "WoodenCoins",
+    "TutorialAct": "TutorialWoodenCoin",
     "APCameraLocation": {"Position": [0, 9, -7], "EulerAngles": [52, 0, 0]},
     "Goals": [{"Type": "IceDestruction", "IceDestructionAmount": 2}],
     "Field": {
@@ -55,7 +57,7 @@ TEST_F(FieldTest, LevelFileCarriesTheLevelAndItsField) {
   EXPECT_FALSE(level.MovesEnabled);
   EXPECT_TRUE(level.MovesUnlimited);
   EXPECT_FLOAT_EQ(level.OrthographicCameraSize, 4.5f);
-  EXPECT_EQ(level.TutorialAct, "WoodenCoins");
+  EXPECT_EQ(level.TutorialAct.Act, "TutorialWoodenCoin");
   EXPECT_EQ(level.APCameraLocation.Position, glm::vec3(0, 9, -7));
   ASSERT_EQ(level.Goals.size(), 1u);
   EXPECT_EQ(level.Goals[0].IceDestructionAmount, 2);
@@ -169,4 +171,91 @@ TEST_F(FieldTest, EveryShippedLevelLoadsAndBuilds) {
     EXPECT_EQ(built.LevelComponent->Field(), built.Field);
   }
   EXPECT_GE(levels, 5);
+}
+
+// [SECTION] Tutorial stages and acts
+
+namespace {
+nlohmann::json StagedLevel() {
+  nlohmann::json level = SmallLevel();
+  level["TutorialStages"] = nlohmann::json::parse(R"([
+    {"Text": "Tutorial Tap", "Slot": [1, 0], "CutOut": [[1, 0], [2, 0]], "AwaitTap": true, "LockControls": true,
+     "StageDelay": 0.2, "EnableControlsDelay": 0.1},
+    {"Text": "Tutorial Goals", "Booster": "Booster_2", "DisableHand": true, "CutOutPadding": 10},
+    {"Text": "Tutorial Continue", "CutOut": false}
+  ])");
+  return level;
+}
+}  // namespace
+
+TEST_F(FieldTest, TutorialStagesAndActsAreRead) {
+  LevelFile level = LevelFile::Read(JsonReader(StagedLevel(), "levels/Test.json"), ContentDatabase::Instance());
+  ASSERT_EQ(level.TutorialStages.size(), 3u);
+  const TutorialStageData& tap = level.TutorialStages[0];
+  EXPECT_EQ(tap.Text, "Tutorial Tap");
+  EXPECT_TRUE(tap.HasSlot && tap.AwaitTap && tap.LockControls && !tap.Booster);
+  EXPECT_EQ(tap.Slot, glm::ivec2(1, 0));
+  EXPECT_EQ(tap.CutOut.size(), 2u);
+  EXPECT_FLOAT_EQ(tap.StageDelay, 0.2f);
+  EXPECT_FLOAT_EQ(tap.EnableControlsDelay, 0.1f);
+  const TutorialStageData& booster = level.TutorialStages[1];
+  EXPECT_TRUE(booster.Booster && booster.DisableHand && !booster.HasSlot);
+  EXPECT_EQ(booster.BoosterType, BoosterType::Booster_2);
+  EXPECT_TRUE(level.TutorialStages[2].NoCutOut);
+
+  nlohmann::json json = SmallLevel();
+  json["TutorialAct"] = {{"Act", "TutorialControls"}, {"TimesHintShown", 5}, {"Delay", 0.5}};
+  level = LevelFile::Read(JsonReader(json, "levels/Test.json"), ContentDatabase::Instance());
+  EXPECT_EQ(level.TutorialAct.Act, "TutorialControls");
+  EXPECT_EQ(level.TutorialAct.TimesHintShown, 5);
+  EXPECT_FLOAT_EQ(level.TutorialAct.Delay, 0.5f);
+}
+
+TEST_F(FieldTest, BadTutorialStagesAndActsGiveOneLine) {
+  struct Case {
+    const char* Pointer;
+    nlohmann::json Value;
+    const char* Expected;
+  };
+  const Case cases[] = {
+      {"/TutorialStages/0/Slot", {3, 0}, "levels/Test.json: /TutorialStages/0/Slot: a cell of the field, columns 0 to 2"},
+      {"/TutorialStages/0/Slot", {0, 1}, "levels/Test.json: /TutorialStages/0/Slot: a cell that is not void"},
+      {"/TutorialStages/0/Slot", {0.5, 0}, "levels/Test.json: /TutorialStages/0/Slot: the coordinates"},
+      {"/TutorialStages/0/CutOut/1", {-1, 0}, "levels/Test.json: /TutorialStages/0/CutOut/1: a cell of the field"},
+      {"/TutorialStages/1/Booster", "Booster_9", "levels/Test.json: /TutorialStages/1/Booster:"},
+      {"/TutorialStages/1/Booster", "None", "levels/Test.json: /TutorialStages/1/Booster: a booster"},
+      {"/TutorialStages/1/Slot", {1, 0}, "levels/Test.json: /TutorialStages/1/Booster: either Slot or Booster"},
+      {"/TutorialStages/2/LockControls", true, "levels/Test.json: /TutorialStages/2/LockControls:"},
+      {"/TutorialStages/2/StageDelay", -1, "levels/Test.json: /TutorialStages/2/StageDelay:"},
+      {"/TutorialStages/2/Text", "", "levels/Test.json: /TutorialStages/2/Text:"},
+      {"/TutorialStages/2/Hand", true, "levels/Test.json: /TutorialStages/2/Hand: a known field"},
+      {"/TutorialAct", "Tutorial", "levels/Test.json: /TutorialAct: TutorialControls or TutorialWoodenCoin"},
+      {"/TutorialAct", {{"Act", "TutorialControls"}, {"TimesHintShown", -2}},
+       "levels/Test.json: /TutorialAct/TimesHintShown:"},
+      {"/TutorialAct", {{"Act", "TutorialWoodenCoin"}, {"Delay", 1}}, "levels/Test.json: /TutorialAct/Delay:"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json level = StagedLevel();
+    level[nlohmann::json::json_pointer(c.Pointer)] = c.Value;
+    const std::string error = ErrorOf(level);
+    EXPECT_EQ(error.rfind(c.Expected, 0), 0u) << c.Pointer << " -> " << error;
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+  }
+}
+
+// --check-content also refuses a stage whose line has no English text.
+TEST_F(FieldTest, AStageTextWithoutATranslationIsRefusedByTheContentCheck) {
+  LevelFile::RegisterContentCheck();
+  ContentDatabase db(Resources::Root());
+  nlohmann::json level = StagedLevel();
+  level["TutorialStages"][2]["Text"] = "Tutorial No Such Term";
+  db.AddDocument("levels/Zz Staged", level);
+  try {
+    ContentCheck::RunOn(db);
+    FAIL() << "no error";
+  } catch (const ContentError& error) {
+    EXPECT_STREQ(error.what(),
+                 "levels/Zz Staged.json: /TutorialStages/2/Text: a term of i18n/en.json (no text for \"Tutorial No "
+                 "Such Term\")");
+  }
 }
