@@ -8,7 +8,7 @@ figures, ratios and targets. Needs a
 display (make bench starts one under Xvfb). Exit status 0 even when a target is missed:
 the table says which.
 
-Usage: bench/compare.py BUILD_DIR [--sim-baseline PATH] [--game PATH] [--frames N]
+Usage: bench/compare.py BUILD_DIR [--sim-baseline PATH [--sim-baseline-root DIR]] [--game PATH] [--frames N]
 """
 import argparse
 import json
@@ -71,12 +71,14 @@ def quantile(values, q):
     return values[min(len(values) - 1, max(0, int(q * len(values) + 0.999999) - 1))]
 
 
-def sim_rate(binary):
+def sim_rate(binary, root=ROOT):
+    """Greedy turns per second over every level of the checkout at root (an older simulator
+    plays the levels of its own checkout: the level format moves on)."""
     turns = seconds = 0.0
-    levels = sorted(f for f in os.listdir(os.path.join(ROOT, "assets/levels")) if f.endswith(".json"))
+    levels = sorted(f for f in os.listdir(os.path.join(root, "assets/levels")) if f.endswith(".json"))
     for level in levels:
         out = subprocess.run([binary, "--level", f"assets/levels/{level}", "--games", "10", "--bot", "greedy",
-                              "--seed", "1", "--timing"], cwd=ROOT, capture_output=True, text=True, check=True)
+                              "--seed", "1", "--timing"], cwd=root, capture_output=True, text=True, check=True)
         m = re.search(r"(\d+) turns in ([0-9.]+) s", out.stderr)
         turns += float(m.group(1))
         seconds += float(m.group(2))
@@ -118,7 +120,7 @@ def main():
 
     sim_new = sim_rate(os.path.join(ARGS.build, "mintfall-sim"))
     if ARGS.sim_baseline:
-        sim_old, sim_what = sim_rate(ARGS.sim_baseline), "the old simulator, same run"
+        sim_old, sim_what = sim_rate(ARGS.sim_baseline, ARGS.sim_baseline_root), "the old simulator, same run"
     else:
         sim_old, sim_what = TODAY_SIM_TURNS, "the figure before this work"
 
@@ -151,6 +153,8 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("build", help="the build folder (build/release)")
     parser.add_argument("--sim-baseline", help="an older mintfall-sim to compare the simulator with")
+    parser.add_argument("--sim-baseline-root", default=ROOT,
+                        help="the checkout whose levels the older simulator plays (default: this one)")
     parser.add_argument("--game", help="another mintfall to measure (default: the build's)")
     parser.add_argument("--frames", type=int, default=900, help="frames per window run (default 900)")
     ARGS = parser.parse_args()

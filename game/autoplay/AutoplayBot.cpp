@@ -26,11 +26,11 @@
 #include "game/scenes/StartScreen.hpp"
 #include "game/sim/RulesBots.hpp"
 #include "game/sim/SimRunner.hpp"
+#include "game/ui/BoosterButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/tutorial/NewTutorial.hpp"
 #include "game/tutorial/SkipTutorialHint.hpp"
 #include "game/tutorial/TutorialOverlay.hpp"
-#include "game/ui/BoosterButton.hpp"
-#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/uikit/UIManager.hpp"
@@ -169,33 +169,6 @@ bool AutoplayBot::PressButton(const Button* button) {
   return true;
 }
 
-bool AutoplayBot::FollowTutorial(bool& handled) {
-  handled = false;
-  const NewTutorial* tutorial = NewTutorial::Instance.Get();
-  if (!tutorial || !tutorial->Running()) return false;
-  handled = true;
-  // Like a player, the bot reads a stage before it acts: nothing while the next one is due.
-  if (!tutorial->StageShown()) return false;
-  if (tutorial->AwaitsSkip()) {
-    const TutorialOverlay* overlay = tutorial->Overlay();
-    if (!overlay || !overlay->SkipShown()) return false;
-    GameObject& area = overlay->Skip().Owner();
-    const glm::vec2 point = RectTransform::Of(area).ScreenRect().Center();
-    const GameObject* hit = UISystem::Get().Raycast(point);
-    if (!hit || !(hit == &area || hit->GetTransform().IsChildOf(area.GetTransform()))) return false;
-    Press(point);
-    _resumeAt = Time::GameTime() + SecondsAfterButton;
-    return true;
-  }
-  // A locked stage takes a tap on its target only; an open one takes any merging tap.
-  if (const auto target = tutorial->LockedTarget()) return TapSlot(*target);
-  if (tutorial->AwaitsTap()) {
-    handled = false;
-    return false;
-  }
-  return false;
-}
-
 bool AutoplayBot::UseBooster() {
   UIBoosters* panel = UIBoosters::Instance.Get();
   const PlayingField* field = GameScene::CurrentField();
@@ -214,18 +187,72 @@ bool AutoplayBot::UseBooster() {
   std::array<int32_t, 3> uses{};
   for (int b = 0; b < 3; ++b) uses[static_cast<size_t>(b)] = panel->CanAfford(static_cast<BoosterType>(b + 1)) ? 1 : 0;
   const auto pick = RulesBots::Booster(field->RulesState(), uses);
-  if (!pick || panel->IsLocked(pick->Type)) return false;
-  const BoosterButton* button = panel->ButtonForType(pick->Type);
-  if (!button || !PressButton(button->MainButton())) return false;
-  _boosterTarget = pick->At;
-  return true;
+  if (pick && !panel->IsLocked(pick->Type)) {
+    const BoosterButton* button = panel->ButtonForType(pick->Type);
+    if (!button || !PressButton(button->MainButton())) return false;
+    _boosterTarget = pick->At;
+    return true;
+  }
+  if (!_boosterHintWanted || !_boosterHintWanted()) return false;
+  // Only the hint's picture is wanted: any booster the player could choose shows it; its
+  // target is then the bot's next ordinary tap.
+  for (int b = 1; b <= 3; ++b) {
+    const auto type = static_cast<BoosterType>(b);
+    const BoosterButton* button = panel->ButtonForType(type);
+    if (panel->IsLocked(type) || !panel->CanAfford(type) || !button) continue;
+    if (PressButton(button->MainButton())) return true;
+  }
+  return false;
+}
+
+bool AutoplayBot::FollowTutorial(bool& handled) {
+  handled = false;
+  const NewTutorial* tutorial = NewTutorial::Instance.Get();
+  if (!tutorial || !tutorial->Running()) return false;
+  handled = true;
+  // Like a player, the bot reads a stage before it acts: nothing while the next one is due.
+  if (!tutorial->StageShown()) return false;
+  if (tutorial->AwaitsSkip()) {
+    const TutorialOverlay* overlay = tutorial->Overlay();
+    if (!overlay || !overlay->SkipShown()) return false;
+    GameObject& area = overlay->Skip().Owner();
+    const glm::vec2 point = RectTransform::Of(area).ScreenRect().Center();
+    const GameObject* hit = UISystem::Get().Raycast(point);
+    if (!hit || !(hit == &area || hit->GetTransform().IsChildOf(area.GetTransform()))) return false;
+    Press(point);
+    _resumeAt = Time::GameTime() + SecondsAfterButton;
+    return true;
+  }
+  // A booster stage waits for its button; the stage after it for the booster's use.
+  if (const BoosterButton* button = tutorial->TargetButton()) return PressButton(button->MainButton());
+  if (tutorial->AwaitsBooster()) {
+    const UIBoosters* panel = UIBoosters::Instance.Get();
+    const PlayingField* field = GameScene::CurrentField();
+    const TutorialStageData* stage = tutorial->CurrentStage();
+    if (!panel || !field || panel->SelectedBooster() == BoosterType::None || panel->UseRunning()) return false;
+    std::optional<GridCoords> at;
+    if (stage && stage->HasSlot) at = stage->Slot;
+    if (!at)
+      if (const auto choice = SimRunner::GreedyChoice(*field)) at = GridCoords{choice->first, choice->second};
+    const FieldSlot* slot = at ? field->SlotAt(*at) : nullptr;
+    if (!slot || !Camera::Main()) return false;
+    Press(glm::vec2(Camera::Main()->WorldToScreenPoint(slot->GetTransform().Position())));
+    return true;
+  }
+  // A locked stage takes a tap on its target only; an open one takes any merging tap.
+  if (const auto target = tutorial->LockedTarget()) return TapSlot(*target);
+  if (tutorial->AwaitsTap()) {
+    handled = false;
+    return false;
+  }
+  return false;
 }
 
 bool AutoplayBot::TapField() {
   bool handled = false;
   if (const bool pressed = FollowTutorial(handled); handled) return pressed;
   if (!GameScene::FieldAcceptsTaps()) return false;
-  if (_useBoosters && UseBooster()) return true;
+  if ((_useBoosters || (_boosterHintWanted && _boosterHintWanted())) && UseBooster()) return true;
   const PlayingField* field = GameScene::CurrentField();
   if (!field) return false;
   const auto choice = _strategy == Strategy::Greedy ? SimRunner::GreedyChoice(*field) : SimRunner::RandomChoice(*field);
