@@ -3,7 +3,6 @@
 #include <epoxy/gl.h>
 
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "engine/core/World.hpp"
@@ -21,24 +20,11 @@ std::unique_ptr<Renderer> g_renderer;
 std::vector<HookId> g_hooks;
 int g_pacerSource = 0;
 
-bool g_capturing = false;
-
-// A software rasteriser (Mesa llvmpipe, softpipe) finishes the whole frame before it can
-// read the scene back for the smoothing pass.
-bool SoftwareDriver() {
-  const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-  const std::string renderer = name ? name : "";
-  return renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
-         renderer.find("SwiftShader") != std::string::npos;
-}
-
-// The window's renderer smooths its edges with one pass instead of multisampling, which
-// costs a software driver about twice as much again. On a software driver the pass runs
-// only in runs that capture pictures, so that play keeps its frame budget.
+// Every frame smooths its edges: the pass covers only the pieces' part of the screen, so even
+// a software driver keeps its frame budget with it (see EdgeSmoothingPass).
 std::unique_ptr<Renderer> MakeRenderer() {
   auto renderer = std::make_unique<Renderer>();
-  const bool capturing = g_capturing || !MainLoop::Options().ScreenshotPath.empty();
-  renderer->SetEdgeSmoothing(capturing || !SoftwareDriver());
+  renderer->SetEdgeSmoothing(true);
   return renderer;
 }
 }  // namespace
@@ -85,7 +71,6 @@ void RenderHooks::Uninstall() {
 Renderer* RenderHooks::Active() { return g_renderer.get(); }
 
 void RenderHooks::NoteCapturing() {
-  g_capturing = true;
   if (g_renderer) g_renderer->SetEdgeSmoothing(true);
 }
 

@@ -14,8 +14,8 @@ public:
   static void Uninstall();
   // The renderer of the running window; null when headless or before the first GL frame.
   static Renderer* Active();
-  // This run takes pictures of its frames (--shot-on and the like): smooth the edges even
-  // where the driver renders in software. A --screenshot run counts without this call.
+  // This run takes pictures of its frames (--shot-on and the like): the pictures are read
+  // smoothed, as every frame of the game's renderer is.
   static void NoteCapturing();
 };
 

@@ -4,8 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/EdgeSmoothingPass.hpp"
+
 namespace mf {
 
+class DepthCopy;
 class GlDevice;
 class World;
 
@@ -13,9 +16,10 @@ class World;
 // and render only where a context exists (never in headless runs); GL objects are made at
 // the first frame and freed by ReleaseGpuResources or the destructor while the context lives.
 //
-// Per camera, in increasing depth: opaque meshes (instanced per mesh and material), the
-// depth copy when the camera asks for it, blended meshes back to front, world text (one
-// batch per font atlas), particles (one batch per sprite and blending).
+// Per camera, in increasing depth: opaque meshes (instanced per mesh and material), blended
+// meshes back to front, world text (one batch per font atlas), particles (one batch per
+// sprite and blending). A camera that asks for a depth texture gets the opaque pass's depth
+// copied where its readers (soft particles) draw.
 class Renderer {
 public:
   struct Stats {
@@ -41,9 +45,9 @@ public:
   // draws straight into the target, which a software GL driver needs to keep frames cheap.
   void SetMsaaSamples(int samples) { _msaa = samples < 1 ? 1 : samples; }
   int MsaaSamples() const { return _msaa; }
-  // Edge smoothing without multisampling: the scene is drawn into a texture and copied to
-  // the target through a pass that blends across the edges it finds (the frame's one
-  // full-screen pass; what a software driver can afford). Ignored while multisampling.
+  // Edge smoothing without multisampling: once the scene is in the target, one pass blends
+  // across the luminance edges it finds and leaves every other pixel untouched (see
+  // EdgeSmoothingPass; what a software driver can afford). Ignored while multisampling.
   void SetEdgeSmoothing(bool on) { _edgeSmoothing = on; }
   bool EdgeSmoothing() const { return _edgeSmoothing; }
 
@@ -58,7 +62,6 @@ private:
   struct Frame;
   void EnsureTargets(int width, int height);
   void ReleaseTargets();
-  void SmoothEdgesIntoTarget(int width, int height);
 
   std::unique_ptr<GlDevice> _device;
   std::unique_ptr<Frame> _frame;
@@ -68,12 +71,11 @@ private:
   unsigned _target = 0;
   unsigned _sceneFbo = 0, _sceneColor = 0, _sceneDepth = 0;
   unsigned _sceneTexture = 0;  // the colour target when edges are smoothed
-  unsigned _smoothProgram = 0, _smoothVao = 0;
-  int _smoothTexelLocation = -1;
+  EdgeSmoothingPass _smoothPass;
   bool _edgeSmoothing = false;
   bool _smoothing = false;  // smoothing this frame
   bool _targetsSmooth = false;  // the targets were made for smoothing
-  unsigned _depthFbo = 0, _depthTexture = 0;
+  std::unique_ptr<DepthCopy> _depthCopy;
   uint64_t _stamp = 0;
   uint64_t _variantsChecked = 0;  // global keywords version whose variants are all compiled
   bool _rendered = false;

@@ -110,7 +110,10 @@ void GameManager::StartLevel(LevelStartSource source) {
     return;
   }
   if (HasFlag(source, LevelStartSource::Common)) Services::Camera.Get().Init(CurLevel()->InitMmCameraLocation());
-  HideCurtain();
+  // The curtain opens from the next frame on: the new level starts then, hides its slots'
+  // pieces and aims the camera, so no frame shows it unset behind a thinning curtain.
+  CancelInvoke("HideCurtain");
+  Invoke("HideCurtain", 0.f, [this] { HideCurtain(); });
   ChangeUIState(UIState::ActionPhase);
 }
 

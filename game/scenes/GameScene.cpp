@@ -38,6 +38,7 @@
 #include "game/presentation/BendControllerRadial.hpp"
 #include "game/presentation/CameraController.hpp"
 #include "game/presentation/Player.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
 #include "game/road/RoadController.hpp"
@@ -60,6 +61,7 @@
 #include "game/ui/UILevelUnavailable.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIMovesTracker.hpp"
+#include "game/ui/UIStatePlacement.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/uikit/UIManager.hpp"
 
@@ -177,9 +179,13 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   // buttons, and the hammer resting beside the levels.
   built.Boosters = &UIBoosters::Create(hud, hud);
   built.Boosters->SetHammer(&BoosterHammer::Create(levels, HammerRestingPlace));
-  // Below the field, beside the restart button: the top of the screen holds the goals
-  // and the moves.
-  Anchor(built.Title->Owner(), {0.5f, 0.f}, {0.f, 120.f});
+  // Under the goals, at the left of the row the coin counter shares in play: the bottom
+  // band holds the boosters between the restart button and the gear.
+  RectTransform& title = RectTransform::Of(built.Title->Owner());
+  title.SetAnchors({0.f, 1.f}, {0.f, 1.f});
+  title.SetPivot({0.f, 1.f});
+  title.SetAnchoredPosition({PlayScreenLayout::EdgeMargin, -PlayScreenLayout::InfoRowTop});
+  title.SetSizeDelta({440.f, PlayScreenLayout::InfoRowHeight});
   Localization& texts = Localization::Get();
   built.Title->SetBonusLevelText(texts.Translate("Bonus Level"));
   built.Title->SetBossLevelText(texts.Translate("Boss Level"));
@@ -200,6 +206,9 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.WinScreen = &UIWinScreen::Create(menus, built.Coins);
   // The counter is drawn over the win screen, which flies its coins into it.
   built.Coins->GetTransform().SetAsLastSibling();
+  // In play the counter sits under the moves, so that the player sees what boosters cost.
+  built.Coins->Owner().AddComponent<UIStatePlacement>().SetPlaces(
+      {{UIState::ActionPhase, {1.f, 1.f}, {-PlayScreenLayout::EdgeMargin, -PlayScreenLayout::InfoRowTop}}});
 
   GameObject& loseLayer = world.Create("LoseCanvas");
   loseLayer.AddComponent<Canvas>().SetSortOrder(LoseSortOrder);
@@ -213,15 +222,21 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   settingsLayer.AddComponent<Canvas>().SetSortOrder(SettingsSortOrder);
   built.Settings = &SettingsWindow::Create(settingsLayer);
   TweenAnimatedUIElement& startGear = SettingsWindow::CreateGearButton(menus, "StartSettingsButton");
+  // On the start screen the gear sits in the top bar, level with the coin counter; the level
+  // number and the trophy strip stand above the play button.
+  Anchor(startGear.Owner(), {1.f, 1.f}, {-95.f, -StartScreen::CounterY});
+  Anchor(built.Indicator->Owner(), {0.5f, 0.f}, {0.f, StartScreen::LevelIndicatorY});
+  Anchor(built.TrophyRoad->Owner(), {0.5f, 0.f}, {0.f, StartScreen::TrophyStripY});
   TweenAnimatedUIElement& playGear = SettingsWindow::CreateGearButton(hud, "PlaySettingsButton");
   built.Settings->AddOpenButton(startGear.GetComponent<Button>());
   built.Settings->AddOpenButton(playGear.GetComponent<Button>());
+  Anchor(playGear.Owner(), {1.f, 0.f}, {-PlayScreenLayout::BandEndButtonInset, PlayScreenLayout::BoosterPanelCenterY});
 
   // Which element shows in which state, in show order. The goals stay on the lose screen.
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
       {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage, &startGear}},
-      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear, built.Boosters}},
+      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear, built.Coins, built.Boosters}},
       {"Lose", UIState::Lose, {goals, built.LoseScreen}},
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
       {"LoadingScreen", UIState::LoadingScreen, {}},

@@ -109,34 +109,50 @@ StartScreen& StartScreen::Create(GameObject& parent) {
   RectTransform::Of(root).Stretch();
   root.AddComponent<CanvasGroup>();
 
-  // A little pile of coins above the name, in the coins' own colours and outlines.
-  GameObject& emblem = Place(root, "Emblem", {0.5f, 1.f}, {0.f, -470.f}, {360.f, 300.f});
+  // The top bar: a soft band under the coin counter and the gear, holding the game's mark
+  // (a little pile of coins beside the name). The far end of the road runs under it; the
+  // road's nodes near the player stay clear between the bar and the play button.
+  GameObject& bar = Place(root, "TopBar", {0.5f, 1.f}, {0.f, -HeaderHeight * 0.5f + HeaderOverhang * 0.5f},
+                          {1120.f, HeaderHeight + HeaderOverhang});
+  auto& barImage = bar.AddComponent<Image>();
+  barImage.SetSprite(Sprite::RoundedRect(HeaderOverhang));
+  barImage.SetColor({0.05f, 0.15f, 0.24f, 0.62f});
+  barImage.SetRaycastTarget(false);
+
+  // The mark: the coins on the left, the name on the right, centred together.
+  constexpr float EmblemScale = 0.62f, EmblemWidth = 380.f * EmblemScale, NameWidth = 480.f, Gap = 24.f;
+  constexpr float MarkLeft = -(EmblemWidth + Gap + NameWidth) * 0.5f;
+  GameObject& emblem = Place(root, "Emblem", {0.5f, 1.f}, {MarkLeft + EmblemWidth * 0.5f, -MarkY},
+                             {EmblemWidth, 300.f * EmblemScale});
   const struct {
     glm::vec2 At;
     float Size;
     const char* Kind;
-  } coins[] = {{{-95.f, -30.f}, 170.f, "Coin 2"}, {{95.f, -30.f}, 170.f, "Coin 5"}, {{0.f, 40.f}, 210.f, "Coin 10"}};
+  } coins[] = {{{-105.f, -35.f}, 170.f, "Coin 2"}, {{105.f, -35.f}, 170.f, "Coin 5"}, {{0.f, 40.f}, 190.f, "Coin 10"}};
   for (const auto& c : coins) {
     EmblemCoin look = EmblemCoinOf(c.Kind);
-    GameObject& rim = Place(emblem, "Coin", {0.5f, 0.5f}, c.At, {c.Size, c.Size});
-    Disc(rim, look.Face * glm::vec4(0.78f, 0.78f, 0.78f, 1.f), look.Shape, c.Size);
-    GameObject& face = Place(rim, "Face", {0.5f, 0.5f}, {0.f, 0.f}, {c.Size * 0.8f, c.Size * 0.8f});
-    Disc(face, look.Face, look.Shape, c.Size * 0.8f);
+    const float size = c.Size * EmblemScale;
+    GameObject& rim = Place(emblem, "Coin", {0.5f, 0.5f}, c.At * EmblemScale, {size, size});
+    Disc(rim, look.Face * glm::vec4(0.78f, 0.78f, 0.78f, 1.f), look.Shape, size);
+    GameObject& face = Place(rim, "Face", {0.5f, 0.5f}, {0.f, 0.f}, {size * 0.8f, size * 0.8f});
+    Disc(face, look.Face, look.Shape, size * 0.8f);
     auto& number = face.AddComponent<Label>();
     number.SetText(look.Number);
     number.SetFont("Bold");
-    number.SetFontSize(c.Size * 0.36f);
+    number.SetFontSize(size * 0.36f);
     number.SetColor(look.Text);
   }
 
-  GameObject& nameGo = Place(root, "Name", {0.5f, 1.f}, {0.f, -760.f}, {1000.f, 220.f});
+  GameObject& nameGo = Place(root, "Name", {0.5f, 1.f}, {MarkLeft + EmblemWidth + Gap + NameWidth * 0.5f, -MarkY},
+                             {NameWidth + 80.f, 180.f});
   auto& name = nameGo.AddComponent<Label>();
   name.SetText("Mintfall");
   name.SetFont("Display");
-  name.SetFontSize(170.f);
-  name.SetOutline({true, {0.05f, 0.2f, 0.22f, 1.f}, 6.f});
+  name.SetFontSize(128.f);
+  name.SetWrap(false);
+  name.SetOutline({true, {0.05f, 0.2f, 0.22f, 1.f}, 5.f});
 
-  GameObject& buttonGo = Place(root, "Play", {0.5f, 0.f}, {0.f, 380.f}, {600.f, 180.f});
+  GameObject& buttonGo = Place(root, "Play", {0.5f, 0.f}, {0.f, PlayButtonY}, {600.f, 180.f});
   auto& buttonImage = buttonGo.AddComponent<Image>();
   buttonImage.SetSprite(Sprite::RoundedRect(70.f));
   buttonImage.SetColor({0.27f, 0.74f, 0.42f, 1.f});

@@ -26,6 +26,17 @@ public:
   // [SECTION] Default look: the whole of `parent`, the name at the top, the button below.
   static StartScreen& Create(GameObject& parent);
 
+  // The start screen's layout in canvas units (1080 wide): a top bar with the coin counter,
+  // the gear and the game's mark; at the bottom the play button, the level number above it
+  // and the trophy strip above that. The road's current node sits between the two.
+  static constexpr float HeaderHeight = 440.f;   // from the top edge
+  static constexpr float HeaderOverhang = 60.f;  // the bar's rounding, above the top edge
+  static constexpr float CounterY = 110.f;       // centre of the coin counter and gear, from the top
+  static constexpr float MarkY = 300.f;          // centre of the mark, from the top
+  static constexpr float PlayButtonY = 260.f;    // centres from the bottom edge
+  static constexpr float LevelIndicatorY = 450.f;
+  static constexpr float TrophyStripY = 590.f;
+
 protected:
   // When created: listens to the play button until destroyed. Must not show anything.
   void Awake() override;

@@ -15,6 +15,7 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/localization/LocalizeWithFormatting.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 #include "game/ui/ProceduralSprites.hpp"
 #include "game/ui/UISpriteResolver.hpp"
 
@@ -224,7 +225,7 @@ BoosterButton& BoosterButton::Create(GameObject& parent, mf::BoosterType type) {
   World& world = parent.GetWorld();
   GameObject& root = world.Create("Booster_" + std::to_string(static_cast<int>(type)), &parent.GetTransform());
   root.SetActive(false);  // everything is set before it comes alive
-  RectTransform::Of(root).SetSizeDelta({210.f, 210.f});
+  RectTransform::Of(root).SetSizeDelta(glm::vec2(PlayScreenLayout::BoosterButtonSize));
   auto& back = root.AddComponent<Image>();
   back.SetSprite(Sprite::RoundedRect(52.f));
   back.SetColor(BackColor);

@@ -1,20 +1,25 @@
 #include "game/ui/SettingsWindow.hpp"
 
+#include <utility>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Localization.hpp"
+#include "engine/platform/PreferenceStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/audio/SoundService.hpp"
+#include "game/common/ComfortSettings.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/GameManager.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/uikit/FadeAnimation.hpp"
 #include "game/uikit/ScaleAnimation.hpp"
+#include "game/ui/SettingsWindowChoice.hpp"
 #include "game/ui/SettingsWindowToggle.hpp"
 
 namespace mf {
@@ -22,6 +27,15 @@ namespace mf {
 void SettingsWindow::SetToggles(SettingsWindowToggle* haptic, SettingsWindowToggle* sound) {
   _hapticToggle = haptic;
   _soundToggle = sound;
+  if (_awoken) Listen();
+}
+
+void SettingsWindow::SetComfortRows(SettingsWindowChoice* speed, SettingsWindowToggle* tapToSkip,
+                                    SettingsWindowToggle* reducedMotion, SettingsWindowToggle* largeText) {
+  _speedChoice = speed;
+  _tapToSkipToggle = tapToSkip;
+  _reducedMotionToggle = reducedMotion;
+  _largeTextToggle = largeText;
   if (_awoken) Listen();
 }
 
@@ -35,6 +49,10 @@ void SettingsWindow::OnDestroy() {
   _hapticClick.Reset();
   _soundClick.Reset();
   _closeClick.Reset();
+  _speedChosen.Reset();
+  _tapToSkipClick.Reset();
+  _reducedMotionClick.Reset();
+  _largeTextClick.Reset();
   _openClicks.clear();
 }
 
@@ -45,6 +63,16 @@ void SettingsWindow::Listen() {
   if (SettingsWindowToggle* t = _hapticToggle.Get()) _hapticClick = t->OnClick().Subscribe([this] { SwitchHaptic(); });
   if (SettingsWindowToggle* t = _soundToggle.Get()) _soundClick = t->OnClick().Subscribe([this] { SwitchSound(); });
   if (Button* close = _closeButton.Get()) _closeClick = close->OnClick.Subscribe([this] { Hide(); });
+  _speedChosen.Reset();
+  _tapToSkipClick.Reset();
+  _reducedMotionClick.Reset();
+  _largeTextClick.Reset();
+  if (SettingsWindowChoice* c = _speedChoice.Get())
+    _speedChosen = c->Chosen.Subscribe([this](int32_t percent) { SetAnimationSpeed(percent); });
+  if (SettingsWindowToggle* t = _tapToSkipToggle.Get()) _tapToSkipClick = t->OnClick().Subscribe([this] { SwitchTapToSkip(); });
+  if (SettingsWindowToggle* t = _reducedMotionToggle.Get())
+    _reducedMotionClick = t->OnClick().Subscribe([this] { SwitchReducedMotion(); });
+  if (SettingsWindowToggle* t = _largeTextToggle.Get()) _largeTextClick = t->OnClick().Subscribe([this] { SwitchLargeText(); });
 }
 
 void SettingsWindow::AddOpenButton(Button* button) {
@@ -72,6 +100,7 @@ void SettingsWindow::Show() {
     if (SettingsWindowToggle* t = _hapticToggle.Get()) t->UpdateToggle(progress->HapticEnabled());
     if (SettingsWindowToggle* t = _soundToggle.Get()) t->UpdateToggle(progress->SoundEnabled());
   }
+  ShowComfort();
   SoundService::Get().SetState(AudioMixerSnapshotType::Menu);
   LockField(true);
 }
@@ -96,6 +125,42 @@ void SettingsWindow::SwitchSound() {
   if (SettingsWindowToggle* t = _soundToggle.Get()) t->UpdateToggle(progress->SoundEnabled());
 }
 
+PreferenceStore& SettingsWindow::Store() const {
+  const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+  return progress ? progress->Store() : PreferenceStore::Instance();
+}
+
+void SettingsWindow::ShowComfort() {
+  const ComfortSettings::Values v = ComfortSettings::Load(Store());
+  if (SettingsWindowChoice* c = _speedChoice.Get()) c->UpdateChoice(v.SpeedPercent);
+  if (SettingsWindowToggle* t = _tapToSkipToggle.Get()) t->UpdateToggle(v.TapToSkip);
+  if (SettingsWindowToggle* t = _reducedMotionToggle.Get()) t->UpdateToggle(v.ReducedMotion);
+  if (SettingsWindowToggle* t = _largeTextToggle.Get()) t->UpdateToggle(v.LargeText);
+}
+
+template <class Change>
+void SettingsWindow::ChangeComfort(Change change) {
+  PreferenceStore& store = Store();
+  ComfortSettings::Values v = ComfortSettings::Load(store);
+  change(v);
+  ComfortSettings::Save(store, v);
+  ComfortSettings::Apply(v);
+  ShowComfort();
+}
+
+void SettingsWindow::SetAnimationSpeed(int32_t percent) {
+  ChangeComfort([percent](ComfortSettings::Values& v) { v.SpeedPercent = percent; });
+}
+void SettingsWindow::SwitchTapToSkip() {
+  ChangeComfort([](ComfortSettings::Values& v) { v.TapToSkip = !v.TapToSkip; });
+}
+void SettingsWindow::SwitchReducedMotion() {
+  ChangeComfort([](ComfortSettings::Values& v) { v.ReducedMotion = !v.ReducedMotion; });
+}
+void SettingsWindow::SwitchLargeText() {
+  ChangeComfort([](ComfortSettings::Values& v) { v.LargeText = !v.LargeText; });
+}
+
 // [SECTION] Default look
 
 SettingsWindow& SettingsWindow::Create(GameObject& parent) {
@@ -112,7 +177,7 @@ SettingsWindow& SettingsWindow::Create(GameObject& parent) {
   GameObject& panel = world.Create("Panel", &root.GetTransform());
   RectTransform& panelRect = RectTransform::Of(panel);
   panelRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
-  panelRect.SetSizeDelta({820.f, 760.f});
+  panelRect.SetSizeDelta({880.f, 1200.f});
   Image& panelImage = panel.AddComponent<Image>();
   panelImage.SetSprite(Sprite::RoundedRect(48.f));
   panelImage.SetColor({0.16f, 0.22f, 0.42f, 1.f});
@@ -127,8 +192,17 @@ SettingsWindow& SettingsWindow::Create(GameObject& parent) {
   titleLabel.SetText(texts.Translate("Settings"));
   titleLabel.SetFontSize(84.f);
 
-  SettingsWindowToggle& sound = SettingsWindowToggle::Create(panel, texts.Translate("Sound"), 60.f);
-  SettingsWindowToggle& haptic = SettingsWindowToggle::Create(panel, texts.Translate("Haptics"), -130.f);
+  // One row every 160 units below the title: the two switches, then the comfort settings.
+  float row = 360.f;
+  auto next = [&row] { return std::exchange(row, row - 160.f); };
+  SettingsWindowToggle& sound = SettingsWindowToggle::Create(panel, texts.Translate("Sound"), next());
+  SettingsWindowToggle& haptic = SettingsWindowToggle::Create(panel, texts.Translate("Haptics"), next());
+  SettingsWindowChoice& speed = SettingsWindowChoice::Create(
+      panel, "AnimationSpeed", texts.Translate("Animation Speed"),
+      {{100, texts.Translate("Speed 1")}, {150, texts.Translate("Speed 1.5")}, {200, texts.Translate("Speed 2")}}, next());
+  SettingsWindowToggle& tapToSkip = SettingsWindowToggle::Create(panel, texts.Translate("Tap To Skip"), next());
+  SettingsWindowToggle& reducedMotion = SettingsWindowToggle::Create(panel, texts.Translate("Reduced Motion"), next());
+  SettingsWindowToggle& largeText = SettingsWindowToggle::Create(panel, texts.Translate("Large Text"), next());
 
   GameObject& close = world.Create("CloseButton", &panel.GetTransform());
   RectTransform& closeRect = RectTransform::Of(close);
@@ -160,6 +234,7 @@ SettingsWindow& SettingsWindow::Create(GameObject& parent) {
   SettingsWindow& window = root.AddComponent<SettingsWindow>();
   window._closeButton = &closeButton;
   window.SetToggles(&haptic, &sound);
+  window.SetComfortRows(&speed, &tapToSkip, &reducedMotion, &largeText);
   window.AddInAnimation(&fade);
   window.AddInAnimation(&pop);
   window.SetHideDelay(0.f);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/Event.hpp"
@@ -9,10 +10,14 @@ namespace mf {
 
 class Button;
 class GameObject;
+class PreferenceStore;
+class SettingsWindowChoice;
 class SettingsWindowToggle;
 
-// The settings window: switches for haptics and sound, saved at once. While it is open the
-// mix is in its menu state and the current level's field holds the window's own lock.
+// The settings window: switches for haptics and sound and the comfort settings (animation
+// speed, tap to skip, reduced motion, larger text), each saved and applied at once. While it
+// is open the mix is in its menu state and the current level's field holds the window's own
+// lock.
 class SettingsWindow : public TweenAnimatedUIElement {
 public:
   static inline ObjectRef<SettingsWindow> Instance;
@@ -23,8 +28,20 @@ public:
   void SwitchHaptic();
   void SwitchSound();
 
+  // The comfort rows; any of them may be absent.
+  void SetComfortRows(SettingsWindowChoice* speed, SettingsWindowToggle* tapToSkip, SettingsWindowToggle* reducedMotion,
+                      SettingsWindowToggle* largeText);
+  void SetAnimationSpeed(int32_t percent);
+  void SwitchTapToSkip();
+  void SwitchReducedMotion();
+  void SwitchLargeText();
+
   SettingsWindowToggle* HapticToggle() const { return _hapticToggle.Get(); }
   SettingsWindowToggle* SoundToggle() const { return _soundToggle.Get(); }
+  SettingsWindowChoice* SpeedChoice() const { return _speedChoice.Get(); }
+  SettingsWindowToggle* TapToSkipToggle() const { return _tapToSkipToggle.Get(); }
+  SettingsWindowToggle* ReducedMotionToggle() const { return _reducedMotionToggle.Get(); }
+  SettingsWindowToggle* LargeTextToggle() const { return _largeTextToggle.Get(); }
   Button* CloseButton() const { return _closeButton.Get(); }
 
   // [SECTION] Default look: a dimmed screen with a panel holding the two switches and a close
@@ -45,11 +62,21 @@ protected:
 private:
   void Listen();
   void LockField(bool locked);
+  // The saved comfort settings with `change` made, saved, applied and shown.
+  template <class Change>
+  void ChangeComfort(Change change);
+  void ShowComfort();
+  PreferenceStore& Store() const;
 
   ObjectRef<SettingsWindowToggle> _hapticToggle;
   ObjectRef<SettingsWindowToggle> _soundToggle;
+  ObjectRef<SettingsWindowChoice> _speedChoice;
+  ObjectRef<SettingsWindowToggle> _tapToSkipToggle;
+  ObjectRef<SettingsWindowToggle> _reducedMotionToggle;
+  ObjectRef<SettingsWindowToggle> _largeTextToggle;
   ObjectRef<Button> _closeButton;
   Subscription _hapticClick, _soundClick, _closeClick;
+  Subscription _speedChosen, _tapToSkipClick, _reducedMotionClick, _largeTextClick;
   std::vector<Subscription> _openClicks;
   std::vector<ObjectRef<Button>> _openButtons;
   bool _awoken = false;

@@ -37,22 +37,22 @@ SettingsWindowToggle& SettingsWindowToggle::Create(GameObject& parent, const std
   RectTransform& rowRect = RectTransform::Of(row);
   rowRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
   rowRect.SetAnchoredPosition({0.f, y});
-  rowRect.SetSizeDelta({640.f, 150.f});
+  rowRect.SetSizeDelta({760.f, 150.f});
 
   GameObject& caption = world.Create("Caption", &row.GetTransform());
   RectTransform& captionRect = RectTransform::Of(caption);
-  captionRect.SetAnchors({0.f, 0.f}, {0.6f, 1.f});
+  captionRect.SetAnchors({0.f, 0.f}, {0.68f, 1.f});
   captionRect.SetSizeDelta({0.f, 0.f});
   Label& label = caption.AddComponent<Label>();
   label.SetText(text);
-  label.SetFontSize(64.f);
+  label.SetFontSize(54.f);
   label.SetAlignment(TextAnchor::MiddleLeft);
 
   GameObject& pill = world.Create("Switch", &row.GetTransform());
   RectTransform& pillRect = RectTransform::Of(pill);
   pillRect.SetAnchors({1.f, 0.5f}, {1.f, 0.5f});
   pillRect.SetPivot({1.f, 0.5f});
-  pillRect.SetSizeDelta({220.f, 110.f});
+  pillRect.SetSizeDelta({200.f, 104.f});
   Image& back = pill.AddComponent<Image>();
   back.SetSprite(Sprite::RoundedRect(55.f));
   Button& button = pill.AddComponent<Button>();
@@ -61,7 +61,7 @@ SettingsWindowToggle& SettingsWindowToggle::Create(GameObject& parent, const std
     GameObject& k = world.Create(name, &pill.GetTransform());
     RectTransform& r = RectTransform::Of(k);
     r.SetAnchors({x, 0.5f}, {x, 0.5f});
-    r.SetSizeDelta({86.f, 86.f});
+    r.SetSizeDelta({82.f, 82.f});
     Image& image = k.AddComponent<Image>();
     image.SetSprite(Sprite::Circle());
     image.SetRaycastTarget(false);

@@ -394,13 +394,14 @@ UIBoosters& UIBoosters::Create(GameObject& hudParent, GameObject& overlayParent)
   root.SetActive(false);  // everything is set before it comes alive
   RectTransform& rect = RectTransform::Of(root);
   rect.SetAnchors({0.5f, 0.f}, {0.5f, 0.f});
-  rect.SetAnchoredPosition({0.f, PlayScreenLayout::BoosterPanelBottom + PlayScreenLayout::BoosterPanelHeight * 0.5f});
-  rect.SetSizeDelta({720.f, PlayScreenLayout::BoosterPanelHeight});
+  constexpr float step = PlayScreenLayout::BoosterButtonSize + PlayScreenLayout::BoosterButtonSpacing;
+  rect.SetAnchoredPosition({0.f, PlayScreenLayout::BoosterPanelCenterY});
+  rect.SetSizeDelta({3.f * step, PlayScreenLayout::BoosterPanelHeight});
   auto& group = root.AddComponent<CanvasGroup>();
   std::vector<BoosterButton*> buttons;
   for (int i = 0; i < 3; ++i) {
     BoosterButton& button = BoosterButton::Create(root, static_cast<mf::BoosterType>(i + 1));
-    RectTransform::Of(button.Owner()).SetAnchoredPosition({-240.f + 240.f * static_cast<float>(i), 0.f});
+    RectTransform::Of(button.Owner()).SetAnchoredPosition({step * static_cast<float>(i - 1), 0.f});
     buttons.push_back(&button);
   }
   auto& panel = root.AddComponent<UIBoosters>();

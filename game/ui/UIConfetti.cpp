@@ -31,6 +31,10 @@ float UIConfetti::Next01() {
   return static_cast<float>(_state >> 8) / static_cast<float>(1u << 24);
 }
 
+float UIConfetti::FlipWidth(float phase) {
+  return MinimumFlipWidth + (1.f - MinimumFlipWidth) * std::abs(std::cos(phase));
+}
+
 void UIConfetti::Burst(int count) {
   _state = 0x2545F491u ^ (++_bursts * 0x9E3779B9u);
   World& world = GetWorld();
@@ -42,12 +46,15 @@ void UIConfetti::Burst(int count) {
     rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     rect.SetSizeDelta({p.Width, p.Width * (1.4f + 0.8f * Next01())});
     auto& image = go.AddComponent<Image>();
-    image.SetColor(Papers[static_cast<size_t>(Next01() * 7.999f)]);
+    p.Front = Papers[static_cast<size_t>(Next01() * 7.999f)];
+    image.SetColor(p.Front);
     image.SetRaycastTarget(false);
     p.Position = {(Next01() * 2.f - 1.f) * HalfWidth, HalfHeight + 40.f + 900.f * Next01()};
     p.Velocity = {(Next01() * 2.f - 1.f) * 140.f, -120.f - 220.f * Next01()};
     p.Phase = Next01() * 6.2832f;
     p.Twirl = 4.f + 6.f * Next01();
+    p.Spin = (Next01() * 2.f - 1.f) * 160.f;
+    p.Angle = Next01() * 360.f;
     rect.SetAnchoredPosition(p.Position);
     p.Object = &go;
     _pieces.push_back(p);
@@ -77,8 +84,16 @@ void UIConfetti::Update() {
     }
     RectTransform& rect = RectTransform::Of(*go);
     rect.SetAnchoredPosition({p.Position.x + 30.f * std::sin(p.Phase * 0.5f), p.Position.y});
-    // The paper turning over: its width swings through zero and back.
-    go->GetTransform().SetLocalScale({std::cos(p.Phase), 1.f, 1.f});
+    // The paper turning over about an axis that itself turns: its width swings down to a
+    // third and back, and its back is a shade darker than its front.
+    p.Angle += p.Spin * dt;
+    const float turn = std::cos(p.Phase);
+    go->GetTransform().SetLocalScale({FlipWidth(p.Phase), 1.f, 1.f});
+    go->GetTransform().SetLocalEulerAngles({0.f, 0.f, p.Angle});
+    if (auto* image = go->GetComponent<Image>()) {
+      const float shade = turn >= 0.f ? 1.f : 0.72f;
+      image->SetColor({p.Front.r * shade, p.Front.g * shade, p.Front.b * shade, p.Front.a});
+    }
     return false;
   });
 }

@@ -5,6 +5,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/ObjectRef.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace mf {
 
@@ -18,6 +19,10 @@ public:
   // Removes every piece at once.
   void Clear();
   int Pieces() const { return static_cast<int>(_pieces.size()); }
+  // How wide a piece shows while it turns over, as a share of its width: paper seen nearly
+  // edge-on still reads as a piece, never as a sliver.
+  static float FlipWidth(float phase);
+  static constexpr float MinimumFlipWidth = 0.35f;
 
   // [SECTION] Default look: a layer over the whole of `parent` that takes no touches.
   static UIConfetti& Create(GameObject& parent);
@@ -33,7 +38,10 @@ private:
     glm::vec2 Velocity{0.f};
     float Phase = 0.f;  // of the twirl and the sway
     float Twirl = 1.f;  // radians per second
+    float Spin = 0.f;   // in-plane turn, degrees per second
+    float Angle = 0.f;  // degrees
     float Width = 20.f;
+    Color Front{1.f};
   };
   float Next01();
 

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/render/Camera.hpp"
@@ -10,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Label.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/field/FieldReferer.hpp"
@@ -18,6 +20,7 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/presentation/LevelTransitionController.hpp"
 #include "game/road/RoadController.hpp"
 #include "game/road/SplineNodeRenderer.hpp"
 #include "game/scenes/StartScreen.hpp"
@@ -104,7 +107,7 @@ TEST_F(GameSceneTest, EachStateShowsItsScreens) {
   EXPECT_EQ(TextOf(scene.Title), TextOf(scene.Indicator)) << "title and indicator agree on the number";
   EXPECT_EQ(TextOf(scene.Title), "Level 4");
   EXPECT_FALSE(Visible(scene.Start));
-  EXPECT_FALSE(Visible(scene.Coins));
+  EXPECT_TRUE(Visible(scene.Coins)) << "the player sees the coins boosters are paid with";
   EXPECT_TRUE(scene.MainCamera->IsOrthographic());
 
   ASSERT_TRUE(settledIn(UIState::Finish));
@@ -220,18 +223,84 @@ TEST_F(GameSceneTest, ALevelPlayedOnItsOwnEndsOnTheLoseScreenAndRetryReplaysIt) 
   scene = GameScene::BuildForLevel(*world, "assets/levels/Level 4.json");
   AutoplayBot& bot = Bot();
   bot.SetStrategy(AutoplayBot::Strategy::Random);
-  bool held = true;
-  bot.SetHold([&] { return held && State() == UIState::Lose; });
+  bool held = true, replaying = false;
+  bot.SetHold([&] { return (held && State() == UIState::Lose) || (replaying && State() == UIState::ActionPhase); });
   ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 10.0)) << "play starts at once";
   EXPECT_EQ(LevelName(), "Level 4");
+  ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); }));
   const int32_t budget = MovesTracker::Instance->MovesLeft();
+  ASSERT_GT(budget, 0);
   ASSERT_TRUE(RunUntil([&] { return State() == UIState::Lose; }, 900.0));
   EXPECT_TRUE(Visible(scene.LoseScreen));
   EXPECT_EQ(MovesTracker::Instance->MovesLeft(), 0);
   RunUntil([] { return false; }, 1.0);
-  held = false;  // the bot presses Retry
+  held = false;  // the bot presses Retry, and then waits
+  replaying = true;
+  // While the curtain is anything but closed, the old board shows without the lose screen
+  // over it, and the new board shows only once it has set itself up: no slot shows a lock
+  // it does not have.
+  const CanvasGroup* curtain = scene.Curtain->Owner().GetComponentInChildren<CanvasGroup>(true);
+  ASSERT_NE(curtain, nullptr);
+  const Level* lost = scene.Manager->CurLevel();
+  bool replaced = false;
+  for (int frame = 0; frame < 20 * 60 && !(replaced && curtain->Alpha() <= 0.f); ++frame) {
+    SimRunner::Frame();
+    const Level* now = scene.Manager->CurLevel();
+    replaced = replaced || (now && now != lost);
+    if (curtain->Alpha() >= 1.f || !now) continue;
+    if (replaced) {
+      for (const FieldSlot* slot : now->Owner().GetComponentsInChildren<FieldSlot>()) {
+        const GameObject* lock = slot->GetParts().LockContent.Get();
+        ASSERT_FALSE(lock && lock->ActiveInHierarchy() && !slot->Locked()) << "frame " << frame;
+      }
+    } else if (scene.Curtain && curtain->Alpha() > 0.f) {
+      EXPECT_FALSE(Visible(scene.LoseScreen)) << "frame " << frame;
+    }
+  }
+  EXPECT_TRUE(replaced);
   ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase; }, 20.0));
   EXPECT_EQ(LevelName(), "Level 4");
   EXPECT_EQ(MovesTracker::Instance->MovesLeft(), budget);
   EXPECT_EQ(store->GetInt("Level"), 0) << "a loss keeps the index";
+}
+
+// Every element of the play screen keeps clear of the others and of the screen's edges, on
+// a short and on a tall phone; the coin counter goes back to the top of the menus after play.
+TEST_F(GameSceneTest, PlayScreenElementsDoNotOverlap) {
+  store->SetInt("Level", 3);
+  Begin();
+  Bot();  // presses play on the start screen
+  ASSERT_TRUE(RunUntil([&] { return GameScene::FieldAcceptsTaps(); }, 120.0));
+  const GameObject* gear = nullptr;
+  for (GameObject* root : world->ActiveScene().Roots())
+    for (Button* b : root->GetComponentsInChildren<Button>())
+      if (b->Owner().Name() == "PlaySettingsButton") gear = &b->Owner();
+  ASSERT_TRUE(gear);
+  std::vector<const GameObject*> elements{&scene.Hud.Goals->Owner(), &scene.Hud.Moves->Owner(), &scene.Title->Owner(),
+                                          &scene.Coins->Owner(),      &scene.Restart->Owner(),    gear};
+  for (const GameObject* e : elements) EXPECT_TRUE(e->ActiveInHierarchy()) << e->Name();
+
+  for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(540, 1170)}) {
+    UISystem::Get().SetScreenSize(screen);
+    std::vector<UIRect> rects;
+    for (const GameObject* e : elements) {
+      UIRect r = RectTransform::Of(const_cast<GameObject&>(*e)).ScreenRect();
+      EXPECT_TRUE(r.Min.x >= 0 && r.Min.y >= 0 && r.Max().x <= screen.x && r.Max().y <= screen.y)
+          << e->Name() << " leaves the " << screen.x << "x" << screen.y << " screen";
+      rects.push_back(r);
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const UIRect &a = rects[i], &b = rects[j];
+        const bool overlap = a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+        EXPECT_FALSE(overlap) << elements[i]->Name() << " and " << elements[j]->Name() << " at " << screen.x << "x"
+                              << screen.y;
+      }
+  }
+  UISystem::Get().SetScreenSize({540, 960});
+  const glm::vec2 inPlay = RectTransform::Of(scene.Coins->Owner()).ScreenRect().Center();
+  scene.UI->ChangeState(UIState::Start);
+  const glm::vec2 inMenus = RectTransform::Of(scene.Coins->Owner()).ScreenRect().Center();
+  EXPECT_NEAR(inMenus.x, 270.f, 1.f) << "centred at the top of the menus";
+  EXPECT_LT(inMenus.y, inPlay.y);
 }

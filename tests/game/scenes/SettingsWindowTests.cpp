@@ -14,7 +14,11 @@
 #include "game/ui/CustomizableButton.hpp"
 #include "game/ui/SettingsWindow.hpp"
 #include "game/scenes/StartScreen.hpp"
+#include "game/ui/SettingsWindowChoice.hpp"
 #include "game/ui/SettingsWindowToggle.hpp"
+#include "game/common/ComfortSettings.hpp"
+#include "engine/time/Clock.hpp"
+#include "engine/ui/Label.hpp"
 #include "tests/game/scenes/GameSceneFixture.hpp"
 
 using namespace mf;
@@ -83,6 +87,52 @@ TEST_F(SettingsTest, TheWindowLocksTheFieldWithItsOwnLockAndItsSwitchesAreSavedA
   scene.Settings->Show();
   EXPECT_EQ(scene.Settings->SoundToggle()->Back()->GetColor(), off);
   EXPECT_EQ(scene.Settings->HapticToggle()->Back()->GetColor(), off);
+}
+
+TEST_F(SettingsTest, TheComfortRowsAreSavedAndTakeEffectAtOnce) {
+  struct Reset {
+    ~Reset() { ComfortSettings::Apply({}); }
+  } reset;
+  Begin();
+  ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); }));
+  Click(*PlayGear());
+  SettingsWindow& window = *scene.Settings;
+  ASSERT_TRUE(window.IsShown());
+  SettingsWindowChoice& speed = *window.SpeedChoice();
+  EXPECT_EQ(speed.Value(), 100);
+  const glm::vec4 off = speed.BackOf(200)->GetColor();
+
+  Click(*speed.SegmentOf(200));
+  EXPECT_EQ(store->GetInt("AnimationSpeed", -1), 200);
+  EXPECT_FLOAT_EQ(Time::PresentationSpeed(), 2.f);
+  EXPECT_NE(speed.BackOf(200)->GetColor(), off) << "the chosen segment lights up";
+  EXPECT_EQ(speed.BackOf(100)->GetColor(), off);
+  Click(*speed.SegmentOf(150));
+  EXPECT_EQ(store->GetInt("AnimationSpeed", -1), 150);
+  EXPECT_FLOAT_EQ(Time::PresentationSpeed(), 1.5f);
+
+  Click(*window.TapToSkipToggle()->GetButton());
+  Click(*window.ReducedMotionToggle()->GetButton());
+  Click(*window.LargeTextToggle()->GetButton());
+  EXPECT_EQ(store->GetInt("TapToSkip", -1), 1);
+  EXPECT_EQ(store->GetInt("ReducedMotion", -1), 1);
+  EXPECT_EQ(store->GetInt("LargeText", -1), 1);
+  EXPECT_TRUE(ComfortSettings::TapToSkip());
+  EXPECT_TRUE(ComfortSettings::ReducedMotion());
+  EXPECT_FLOAT_EQ(Label::TextScale, ComfortSettings::LargeTextScale);
+  const glm::vec4 on = window.LargeTextToggle()->Back()->GetColor();
+  Click(*window.LargeTextToggle()->GetButton());
+  EXPECT_EQ(store->GetInt("LargeText", -1), 0) << "on and off again";
+  EXPECT_FLOAT_EQ(Label::TextScale, 1.f);
+
+  // Reopened, the window shows what is saved.
+  Click(*window.CloseButton());
+  SimRunner::RunUntil([] { return false; }, 0.6);
+  Click(*PlayGear());
+  EXPECT_EQ(window.SpeedChoice()->Value(), 150);
+  EXPECT_EQ(window.TapToSkipToggle()->Back()->GetColor(), on);
+  EXPECT_EQ(window.ReducedMotionToggle()->Back()->GetColor(), on);
+  EXPECT_NE(window.LargeTextToggle()->Back()->GetColor(), on);
 }
 
 TEST_F(SettingsTest, OnTheStartScreenTheWindowChangesOnlyTheMix) {
