@@ -53,7 +53,7 @@ screenshots: configure
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; $$b; done
 	@echo "== bench/startup.sh"; $(XVFB) bash bench/startup.sh $(BUILD)/mintfall
-	@echo "== bench/compare.py"; $(XVFB) python3 bench/compare.py $(BUILD) $(if $(SIM_BASELINE),--sim-baseline "$(SIM_BASELINE)")
+	@echo "== bench/compare.py"; $(XVFB) python3 bench/compare.py $(BUILD) $(if $(SIM_BASELINE),--sim-baseline "$(SIM_BASELINE)") $(if $(SIM_BASELINE_ROOT),--sim-baseline-root "$(SIM_BASELINE_ROOT)")
 
 # Every fuzz harness for FUZZ_SECONDS each (clang preset: libFuzzer with ASan and UBSan).
 FUZZ_SECONDS ?= 60

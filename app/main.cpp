@@ -72,6 +72,7 @@ struct GameOptions {
   std::string LevelFile;
   std::string Autoplay;  // "", "greedy" or "random"
   int64_t Wins = 0;      // with Autoplay: quit after this many won levels (0: play on)
+  bool Boosters = false;  // with Autoplay: the bot may use boosters
   std::vector<std::string> ShotOn;
   StateShots Shots;
   std::string Gallery;  // --gallery FILE: the review sheet of coins and obstacles
@@ -97,6 +98,7 @@ void ApplyComfortSettings(const GameOptions& game) {
 // Checks between the game's options and the engine's; "" when they are consistent.
 std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
   if (game.Wins > 0 && game.Autoplay.empty()) return "--wins counts the autoplay's wins; add --autoplay";
+  if (game.Boosters && game.Autoplay.empty()) return "--boosters lets the autoplay use boosters; add --autoplay";
   for (const std::string& request : game.ShotOn)
     if (std::string problem = game.Shots.Add(request); !problem.empty()) return "--shot-on: " + problem;
   if (options.Headless && !game.Shots.Empty()) return "--shot-on needs a window; drop --headless";
@@ -113,8 +115,10 @@ int Play(const AppOptions& options, GameOptions& game) {
   else
     Random::SeedFromClock();
   SoundSetup::Seed(options.Seed);
-  // A level played on its own keeps its progress to itself: the player's save stays as it is.
-  PreferenceStore::SetInstance(levelFile.empty() ? PreferenceStore::Open(options.SaveDir) : PreferenceStore::InMemory());
+  // A level played on its own keeps its progress to itself, every booster unlocked: the
+  // player's save stays as it is, unless a save folder is named for it.
+  const bool ownProgress = !levelFile.empty() && options.SaveDir.empty();
+  PreferenceStore::SetInstance(ownProgress ? PreferenceStore::InMemory() : PreferenceStore::Open(options.SaveDir));
   ApplyComfortSettings(game);
 
   // The game cannot run without its settings: report the bad file and stop.
@@ -131,7 +135,7 @@ int Play(const AppOptions& options, GameOptions& game) {
   if (levelFile.empty())
     BootScene::Build(world);
   else
-    GameScene::BuildForLevel(world, levelFile);
+    GameScene::BuildForLevel(world, levelFile, ownProgress);
   GameScene::MeasureStartup(kProcessStart);
 
   ObjectRef<AutoplayBot> bot;
@@ -141,8 +145,10 @@ int Play(const AppOptions& options, GameOptions& game) {
     bot = &botObject.AddComponent<AutoplayBot>();
     bot->SetStrategy(*strategy);
     bot->SetWinsToQuit(static_cast<int32_t>(game.Wins));
+    bot->SetUseBoosters(game.Boosters);
     bot->SetHold([&game] { return game.Shots.Waiting(StateShots::CurrentScreen()); });
     bot->SetSettingsWanted([&game] { return game.Shots.Waiting("Settings"); });
+    bot->SetBoosterHintWanted([&game] { return game.Shots.Waiting("BoosterHint"); });
   }
   if (!game.Shots.Empty()) {
     game.Shots.Install();
@@ -178,11 +184,13 @@ int main(int argc, char** argv) {
   GameOptions game;
   line.String("--level", "FILE", "play this level file at once (instead of the game)", game.LevelFile);
   line.Choice("--autoplay", {"greedy", "random"}, "let a bot play the game through the real input path", game.Autoplay);
+  line.Flag("--boosters", "with --autoplay: the bot uses a booster whenever one would advance the goals", game.Boosters);
   line.Int("--wins", "N", "with --autoplay: quit with status 0 after the N-th won level", game.Wins, 1, INT32_MAX);
   line.StringList("--shot-on", "STATE=FILE",
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
-                  "Finish, Settings: the settings window, which the autoplay opens in play, or a tutorial stage: "
-                  "Tutorial1 is the first stage of Tutorial 1, Tutorial1.2 its second); repeatable; needs a window",
+                  "Finish, Settings: the settings window, which the autoplay opens in play, BoosterHint: the hint "
+                  "of a booster the autoplay selects, or a tutorial stage: Tutorial1 is the first stage of "
+                  "Tutorial 1, Tutorial1.2 its second); repeatable; needs a window",
                   game.ShotOn);
   line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
               game.AnimationSpeed);

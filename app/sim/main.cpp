@@ -21,7 +21,7 @@ int main(int argc, char** argv) {
   std::string scenario, level, bot = "greedy", content;
   std::optional<uint64_t> seed;
   int64_t games = 1;
-  bool help = false, version = false, timing = false, rulesOnly = false;
+  bool help = false, version = false, timing = false, rulesOnly = false, boosters = false;
   CommandLine line("mintfall-sim");
   line.Flag("--help", "show this help", help);
   line.Flag("--version", "print the version", version);
@@ -29,6 +29,8 @@ int main(int argc, char** argv) {
   line.String("--level", "FILE", "play games of a level file with a bot", level);
   line.Int("--games", "K", "how many games to play (with --level)", games, 1, 100000);
   line.Choice("--bot", {"greedy", "random", "lookahead"}, "how the bot picks its taps (with --level)", bot);
+  line.Flag("--boosters", "the bot may use boosters; each game starts with their initial stock and no coins (with --level)",
+            boosters);
   line.Flag("--rules-only", "play the games on the rules alone, without the presentation (with --level)", rulesOnly);
   line.Unsigned("--seed", "N", "seed of the random generator", seed);
   line.Flag("--timing", "turns_per_second on the machine's clock (output then differs between runs)", timing);
@@ -56,11 +58,13 @@ int main(int argc, char** argv) {
   }
   if (std::string problem = Trace::OpenRequested(); !problem.empty()) return usage(problem);
   if (rulesOnly && !scenario.empty()) return usage("--rules-only plays games of a --level, not a scenario");
+  if (boosters && !scenario.empty()) return usage("--boosters is for the bot's games of a --level; a scenario names its own");
   // The simulator is silent on purpose.
   SoundService::ConnectSilence();
   if (!scenario.empty()) return SimRunner::RunScenario(scenario, seed, std::cout, std::cerr);
   if (rulesOnly)
     return SimRunner::RunRulesGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr,
-                                    timing);
-  return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing);
+                                    timing, boosters);
+  return SimRunner::RunGames(level, static_cast<int>(games), bot, seed.value_or(1), std::cout, std::cerr, timing,
+                             boosters);
 }

@@ -19,9 +19,10 @@ struct LoopOptions {
   // drivers): a frame is the same slice of time for the player everywhere. <= 0: free.
   double TargetFrameRate = 60.0;
   // While nothing moves the window draws nothing and waits for input until the next thing
-  // due; idle decoration alone (FramePacer ambient motion) is drawn at this rate. <= 0: at
+  // due; idle decoration alone (FramePacer ambient motion) is drawn at this rate, "on twos"
+  // as hand-drawn animation runs: a sparkle or a slow spin still reads as motion. <= 0: at
   // the full rate.
-  double AmbientFrameRate = 15.0;
+  double AmbientFrameRate = 12.0;
   // Draw every frame even when nothing moves (measuring what a drawn frame costs).
   bool AlwaysRedraw = false;
 };

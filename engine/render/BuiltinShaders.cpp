@@ -102,9 +102,21 @@ void main() {
 }
 )GLSL";
 
+// Sampling costs a software rasteriser dearly, so only materials that set a main texture
+// (the keyword comes with it) read one; the others are white there anyway.
+const char* const MainTexture = R"GLSL(
+uniform sampler2D _MainTex;
+vec4 MfMainTex(vec2 uv) {
+#ifdef MAIN_TEXTURE
+  return texture(_MainTex, uv);
+#else
+  return vec4(1.0);
+#endif
+}
+)GLSL";
+
 const char* const LitFragment = R"GLSL(
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 uniform vec4 _EmissionColor;
 uniform float _Gloss;
 uniform float _Specular;
@@ -115,7 +127,7 @@ in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
 void main() {
-  vec4 albedo = _Color * vColor * texture(_MainTex, vUv);
+  vec4 albedo = _Color * vColor * MfMainTex(vUv);
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 v = MfViewDir(vWorldPos);
@@ -135,13 +147,12 @@ void main() {
 
 const char* const UnlitFragment = R"GLSL(
 uniform vec4 _Color;
-uniform sampler2D _MainTex;
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = _Color * vColor * texture(_MainTex, vUv); }
+void main() { fragColor = _Color * vColor * MfMainTex(vUv); }
 )GLSL";
 
 // Text and particles arrive as world-space quads built on the CPU.
@@ -223,13 +234,16 @@ const std::string& CommonShaderCode() {
 
 std::vector<std::shared_ptr<Shader>> MakeBuiltinShaders() {
   const std::vector<std::string> bend = {"BEND_ON", "HORIZON_WAVES"};
-  auto lit = Make("Lit", MeshVertex, LitFragment, bend);
+  const std::vector<std::string> mesh = {"BEND_ON", "HORIZON_WAVES", "MAIN_TEXTURE"};
+  const std::string litFragment = std::string(MainTexture) + LitFragment,
+                    unlitFragment = std::string(MainTexture) + UnlitFragment;
+  auto lit = Make("Lit", MeshVertex, litFragment.c_str(), mesh);
   lit->SetDefault("_Color", ShaderValue::Of(glm::vec4(1.f)));
   lit->SetDefault("_Gloss", ShaderValue::Of(28.f));
   lit->SetDefault("_Specular", ShaderValue::Of(0.18f));
   lit->SetDefault("_RimScale", ShaderValue::Of(1.f));
   lit->SetDefault("_Scale", ShaderValue::Of(glm::vec4(1.f, 0.f, 1.f, 0.f)));
-  auto unlit = Make("Unlit", MeshVertex, UnlitFragment, bend);
+  auto unlit = Make("Unlit", MeshVertex, unlitFragment.c_str(), mesh);
   unlit->SetDefault("_Color", ShaderValue::Of(glm::vec4(1.f)));
   unlit->SetDefault("_Scale", ShaderValue::Of(glm::vec4(1.f, 0.f, 1.f, 0.f)));
   auto text = Make("Text", QuadVertex, TextFragment, bend);

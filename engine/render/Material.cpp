@@ -50,6 +50,13 @@ void Material::SetVector(const std::string& name, const glm::vec4& value) {
 }
 void Material::SetVector(int id, const glm::vec4& value) { _properties[id] = ShaderValue::Of(value); }
 void Material::SetTexture(const std::string& name, std::shared_ptr<Texture> texture) {
+  // The built-in mesh shaders read their main texture only under this keyword.
+  if (name == "_MainTex") {
+    if (texture)
+      EnableKeyword("MAIN_TEXTURE");
+    else
+      DisableKeyword("MAIN_TEXTURE");
+  }
   _properties[Shader::PropertyToID(name)] = ShaderValue::Of(std::move(texture));
 }
 

@@ -3,12 +3,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/DepthCopy.hpp"
 #include "engine/render/Font.hpp"
 #include "engine/render/GlDevice.hpp"
 #include "engine/render/Light.hpp"
@@ -71,7 +73,7 @@ struct Renderer::Frame {
   std::shared_ptr<Texture> SoftSpot = Texture::SoftCircle();
 };
 
-Renderer::Renderer() : _device(std::make_unique<GlDevice>()) {}
+Renderer::Renderer() : _device(std::make_unique<GlDevice>()), _depthCopy(std::make_unique<DepthCopy>()) {}
 
 Renderer::~Renderer() {
   // Freeing GL objects needs the context; if it is already gone, so are they.
@@ -81,6 +83,7 @@ Renderer::~Renderer() {
 void Renderer::ReleaseGpuResources() {
   if (!_device->Ready()) return;
   ReleaseTargets();
+  _depthCopy->Release();
   _smoothPass.Release();
   _device->Release();
   _rendered = false;
@@ -92,9 +95,7 @@ void Renderer::ReleaseTargets() {
   if (_sceneColor) glDeleteRenderbuffers(1, &_sceneColor);
   if (_sceneTexture) glDeleteTextures(1, &_sceneTexture);
   if (_sceneDepth) glDeleteRenderbuffers(1, &_sceneDepth);
-  if (_depthFbo) glDeleteFramebuffers(1, &_depthFbo);
-  if (_depthTexture) glDeleteTextures(1, &_depthTexture);
-  _sceneFbo = _sceneColor = _sceneDepth = _depthFbo = _depthTexture = _sceneTexture = 0;
+  _sceneFbo = _sceneColor = _sceneDepth = _sceneTexture = 0;
   _width = _height = 0;
 }
 
@@ -142,19 +143,6 @@ void Renderer::EnsureTargets(int width, int height) {
     RenderWarning("scene framebuffer incomplete at " + std::to_string(samples) + " samples; multisampling off");
     _msaa = 1;
   }
-  // The depth copy that world shaders read; same format as the scene depth, so a blit works.
-  glGenTextures(1, &_depthTexture);
-  glBindTexture(GL_TEXTURE_2D, _depthTexture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH24_STENCIL8, width, height, 0, GL_DEPTH_STENCIL, GL_UNSIGNED_INT_24_8, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glGenFramebuffers(1, &_depthFbo);
-  glBindFramebuffer(GL_FRAMEBUFFER, _depthFbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_TEXTURE_2D, _depthTexture, 0);
-  glDrawBuffer(GL_NONE);
-  glReadBuffer(GL_NONE);
 }
 
 namespace {
@@ -173,6 +161,43 @@ void ApplyBlend(BlendMode mode) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
   else
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+// The pixels that quads can cover once the shaders bend them. The bend moves a point only
+// up or down, by at most a quarter more than its plain drop when the horizon waves ripple
+// it, so each corner and its most bent place bound it. The whole screen when a corner lies
+// behind the camera.
+PixelRect QuadsOnScreen(const QuadVertex* vertices, size_t count, const glm::mat4& viewProj, int width, int height) {
+  static const int originId = Shader::PropertyToID("_CurveOrigin"), scaleId = Shader::PropertyToID("_Scale");
+  static const int marginId = Shader::PropertyToID("_FlatMargin"), curvatureId = Shader::PropertyToID("_Curvature");
+  const bool bend = Shader::IsKeywordEnabled("BEND_ON");
+  const float most = Shader::IsKeywordEnabled("HORIZON_WAVES") ? 1.25f : 1.f;
+  const glm::vec3 origin(Shader::GetGlobalVector(originId));
+  const glm::vec4 scale = Shader::GetGlobalVector(scaleId);
+  const float margin = Shader::GetGlobalFloat(marginId), curvature = Shader::GetGlobalFloat(curvatureId);
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  auto add = [&](const glm::vec3& p) {
+    const glm::vec4 clip = viewProj * glm::vec4(p, 1.f);
+    if (!(clip.w > 1e-6f)) return false;
+    const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    lo = glm::min(lo, ndc);
+    hi = glm::max(hi, ndc);
+    return true;
+  };
+  for (size_t i = 0; i < count; ++i) {
+    const glm::vec3& p = vertices[i].Position;
+    if (!add(p)) return {0, 0, width, height};
+    if (!bend) continue;
+    const glm::vec3 d = p - origin;
+    const float dist = std::max(0.f, glm::length(glm::vec2(d.x * scale.x, d.z * scale.z)) - margin);
+    const float drop = curvature * dist * dist * most;
+    if (drop != 0.f && !add(p - glm::vec3(0.f, drop, 0.f))) return {0, 0, width, height};
+  }
+  if (count == 0) return {};
+  // A pixel of margin for the rasteriser's rounding.
+  auto pixel = [](float ndc, int size) { return (std::clamp(ndc, -2.f, 2.f) * 0.5f + 0.5f) * static_cast<float>(size); };
+  return {static_cast<int>(std::floor(pixel(lo.x, width))) - 1, static_cast<int>(std::floor(pixel(lo.y, height))) - 1,
+          static_cast<int>(std::ceil(pixel(hi.x, width))) + 1, static_cast<int>(std::ceil(pixel(hi.y, height))) + 1};
 }
 
 void PushInstance(std::vector<float>& out, const glm::mat4& m, const glm::vec4& tint) {
@@ -229,10 +254,12 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
     }
   std::stable_sort(f.Cameras.begin(), f.Cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
 
-  // Without multisampling or a depth copy, draw straight into the target: a resolve blit
-  // would make a software driver finish the whole frame before the call returns.
+  // Without multisampling, draw straight into the target: a resolve blit would make a
+  // software driver finish the whole frame before the call returns. The edge smoothing then
+  // works in place, and a depth copy is taken from the target itself when its depth buffer
+  // has a format the copy can take.
   _smoothing = _msaa <= 1 && _edgeSmoothing && _smoothPass.Available();
-  _direct = _msaa <= 1 && !wantsDepth;
+  _direct = _msaa <= 1 && (!wantsDepth || _depthCopy->CanCopyFrom(_target));
   if (_direct) {
     if (_sceneFbo) ReleaseTargets();
     _width = width;
@@ -393,13 +420,21 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
     };
     drawRuns(f.OpaqueRuns, false);
 
-    if (cam->DepthTexture) {
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, _sceneFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _depthFbo);
-      glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-      glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-      fu.DepthTexture = _depthTexture;
-    }
+    // The depth copy is made once per camera, just before its first reader: a blended
+    // material that reads it gets the whole screen, soft particles only the pixels they cover.
+    bool depthCopied = false;
+    auto copyDepth = [&](PixelRect rect) {
+      _depthCopy->Copy(drawFbo, width, height, rect);
+      fu.DepthTexture = _depthCopy->Texture();
+      depthCopied = true;
+    };
+    if (cam->DepthTexture)
+      for (const Frame::Run& run : f.BlendedRuns) {
+        const Shader& shader = *run.Mat->GetShader();
+        if (device.Program(shader, shader.VariantMask(run.Mat)).DepthUnit < 0) continue;
+        copyDepth({0, 0, width, height});
+        break;
+      }
     drawRuns(f.BlendedRuns, true);
 
     // [SECTION] Gather text and particles into one quad stream
@@ -473,6 +508,11 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
           ++_stats.Particles;
         }
       }
+    }
+
+    if (cam->DepthTexture && !depthCopied && f.QuadBatches.size() > textBatches) {
+      const size_t first = f.QuadBatches[textBatches].FirstQuad * 4;
+      copyDepth(QuadsOnScreen(f.Quads.data() + first, f.Quads.size() - first, fu.ViewProj, width, height));
     }
 
     if (!f.Quads.empty()) {

@@ -8,6 +8,7 @@
 
 namespace mf {
 
+class DepthCopy;
 class GlDevice;
 class World;
 
@@ -15,9 +16,10 @@ class World;
 // and render only where a context exists (never in headless runs); GL objects are made at
 // the first frame and freed by ReleaseGpuResources or the destructor while the context lives.
 //
-// Per camera, in increasing depth: opaque meshes (instanced per mesh and material), the
-// depth copy when the camera asks for it, blended meshes back to front, world text (one
-// batch per font atlas), particles (one batch per sprite and blending).
+// Per camera, in increasing depth: opaque meshes (instanced per mesh and material), blended
+// meshes back to front, world text (one batch per font atlas), particles (one batch per
+// sprite and blending). A camera that asks for a depth texture gets the opaque pass's depth
+// copied where its readers (soft particles) draw.
 class Renderer {
 public:
   struct Stats {
@@ -73,7 +75,7 @@ private:
   bool _edgeSmoothing = false;
   bool _smoothing = false;  // smoothing this frame
   bool _targetsSmooth = false;  // the targets were made for smoothing
-  unsigned _depthFbo = 0, _depthTexture = 0;
+  std::unique_ptr<DepthCopy> _depthCopy;
   uint64_t _stamp = 0;
   uint64_t _variantsChecked = 0;  // global keywords version whose variants are all compiled
   bool _rendered = false;

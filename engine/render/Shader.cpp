@@ -123,6 +123,13 @@ const std::string& Shader::PropertyName(int id) {
 void Shader::SetGlobalFloat(int id, float value) { G().Values[id] = ShaderValue::Of(value); }
 void Shader::SetGlobalVector(int id, const glm::vec4& value) { G().Values[id] = ShaderValue::Of(value); }
 void Shader::SetGlobalTexture(const std::string& name, std::shared_ptr<Texture> t) {
+  // As on a material: the built-in mesh shaders read a main texture only under this keyword.
+  if (name == "_MainTex") {
+    if (t)
+      EnableKeyword("MAIN_TEXTURE");
+    else
+      DisableKeyword("MAIN_TEXTURE");
+  }
   G().Values[PropertyToID(name)] = ShaderValue::Of(std::move(t));
 }
 

@@ -15,6 +15,16 @@ namespace {
 static_assert(sizeof(ImWchar) == sizeof(uint16_t), "the atlas keeps 16-bit glyph ranges");
 
 constexpr uint32_t PlaneSize = 0x10000;
+
+// ImGui copies the TTF of every font it does not own, once per size: the library keeps the
+// files, so each font is added as owned (no copy) and then marked as not owned (never freed).
+ImFont* AddShared(ImFontAtlas& atlas, const std::vector<uint8_t>& data, ImFontConfig cfg, const ImWchar* ranges) {
+  cfg.FontDataOwnedByAtlas = true;
+  ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<uint8_t*>(data.data()), static_cast<int>(data.size()),
+                                            cfg.SizePixels, &cfg, ranges);
+  atlas.ConfigData.back().FontDataOwnedByAtlas = false;
+  return font;
+}
 constexpr int64_t DropAfterFrames = 600;  // ten seconds at 60 frames per second
 
 // Small sizes get the common Latin set up front so most texts never cause a rebuild;
@@ -87,8 +97,7 @@ void FontAtlas::AddFallbackGlyphs(const Key& key, const Entry& entry, const ImFo
   // Merged into the font just added: ImGui keeps the glyphs it already has.
   ImFontConfig cfg = primary;
   cfg.MergeMode = true;
-  _atlas->AddFontFromMemoryTTF(const_cast<uint8_t*>(data->data()), static_cast<int>(data->size()), cfg.SizePixels, &cfg,
-                               reinterpret_cast<const ImWchar*>(_ranges.back().data()));
+  AddShared(*_atlas, *data, cfg, reinterpret_cast<const ImWchar*>(_ranges.back().data()));
 }
 
 bool FontAtlas::Rebuild() {
@@ -120,7 +129,6 @@ bool FontAtlas::Rebuild() {
     const ImWchar* r = reinterpret_cast<const ImWchar*>(_ranges.back().data());
 
     ImFontConfig cfg;
-    cfg.FontDataOwnedByAtlas = false;
     cfg.SizePixels = static_cast<float>(key.second);
     // Oversampling sharpens small text; large glyphs do not need it and would bloat the atlas.
     cfg.OversampleH = key.second <= 40 ? 2 : 1;
@@ -128,8 +136,7 @@ bool FontAtlas::Rebuild() {
     ImFont* font = nullptr;
     const std::vector<uint8_t>* data = _failed ? nullptr : FontLibrary::Data(key.first);
     if (data)
-      font = _atlas->AddFontFromMemoryTTF(const_cast<uint8_t*>(data->data()), static_cast<int>(data->size()),
-                                          cfg.SizePixels, &cfg, r);
+      font = AddShared(*_atlas, *data, cfg, r);
     else
       font = _atlas->AddFontDefault(&cfg);
     if (data) AddFallbackGlyphs(key, entry, cfg);

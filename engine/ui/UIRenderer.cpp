@@ -1,10 +1,12 @@
 #include "engine/ui/UIRenderer.hpp"
 
 #include <SDL.h>
+#include <epoxy/gl.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -22,7 +24,30 @@ namespace mf {
 
 namespace {
 constexpr int PanelFontSize = 18;
+
+// The atlas as one channel read as white with that alpha, as ImGui's RGBA copy would read:
+// a quarter of its size in the driver, and the CPU pixels are dropped once uploaded.
+void UploadFontTexture(ImFontAtlas& atlas, unsigned& texture) {
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  atlas.GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (!texture) glGenTextures(1, &texture);
+  GLint bound = 0, alignment = 4;
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+  glGetIntegerv(GL_UNPACK_ALIGNMENT, &alignment);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, alignment);
+  glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+  atlas.SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(texture)));
+  atlas.ClearTexData();
 }
+}  // namespace
 
 UIRenderer& UIRenderer::Get() {
   static UIRenderer instance;
@@ -58,6 +83,10 @@ bool UIRenderer::Init(SDL_Window* window, void* glContext) {
     _context = nullptr;
     return false;
   }
+  // Made now, so that the backend's own RGBA font texture (of ImGui's default font) is made
+  // once here and dropped, and ours replaces it at the first frame.
+  ImGui_ImplOpenGL3_CreateDeviceObjects();
+  ImGui_ImplOpenGL3_DestroyFontsTexture();
   _window = window;
   _fonts = std::make_unique<FontAtlas>(io.Fonts);
   _fonts->SetPanelFont("Body", PanelFontSize);
@@ -71,6 +100,8 @@ void UIRenderer::Shutdown() {
   if (_inFrame) ImGui::EndFrame();
   _inFrame = false;
   Texture2D::SetGlAvailable(false);
+  if (_fontTexture) glDeleteTextures(1, &_fontTexture);
+  _fontTexture = 0;
   ImGui_ImplOpenGL3_Shutdown();
   ImGui_ImplSDL2_Shutdown();
   ImGui::DestroyContext(_context);
@@ -172,10 +203,7 @@ void UIRenderer::BeginFrame() {
   if (dw > 0 && dh > 0) UISystem::Get().SetScreenSize({dw, dh});
 
   const auto& layers = CollectAll();
-  if (RequestAndRebuild(*_fonts, layers)) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
-  }
+  if (RequestAndRebuild(*_fonts, layers)) UploadFontTexture(*ImGui::GetIO().Fonts, _fontTexture);
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();

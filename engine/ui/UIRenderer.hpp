@@ -63,6 +63,7 @@ private:
   ImGuiContext* _context = nullptr;
   SDL_Window* _window = nullptr;
   std::unique_ptr<FontAtlas> _fonts;
+  unsigned _fontTexture = 0;  // GL name of the atlas, one channel
   bool _ready = false;
   bool _inFrame = false;
 };

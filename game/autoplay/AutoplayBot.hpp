@@ -31,6 +31,10 @@ public:
   static std::optional<Strategy> ParseStrategy(std::string_view name);
 
   void SetStrategy(Strategy strategy) { _strategy = strategy; }
+  // The bot may use boosters: when one with a use left would advance the goals (the
+  // simulator's choice, RulesBots::Booster), it presses its button and then touches its
+  // target, as a player would.
+  void SetUseBoosters(bool value) { _useBoosters = value; }
   // Ends the run (MainLoop::RequestQuit) once this many levels are won and saved; 0 plays on.
   void SetWinsToQuit(int32_t wins) { _winsToQuit = wins; }
   // While it returns true the bot presses nothing and does not quit (a screenshot of the
@@ -39,6 +43,9 @@ public:
   // While this answers true, the bot opens the settings window from play (through its gear,
   // as a player would) and keeps it open; once false it closes it again.
   void SetSettingsWanted(std::function<bool()> wanted) { _settingsWanted = std::move(wanted); }
+  // While this answers true, the bot selects a booster in play (the one it would use, else
+  // the first it can pay for) even without SetUseBoosters, and then uses it.
+  void SetBoosterHintWanted(std::function<bool()> wanted) { _boosterHintWanted = std::move(wanted); }
   // Where the bot's lines go ("autoplay: Level 2 won (win 4)"); stdout when never set.
   void SetReport(std::function<void(const std::string&)> report) { _report = std::move(report); }
   // Game seconds without anything to press after which the bot gives up: it reports one
@@ -75,6 +82,7 @@ private:
   bool TryPress(UIState state);
   bool PressButton(const Button* button);
   bool TapField();
+  bool UseBooster();
   // While a staged tutorial runs: presses what its stage waits for (the skip area, or a
   // locked stage's target). `handled` is false when the bot may tap as it likes.
   bool FollowTutorial(bool& handled);
@@ -84,9 +92,12 @@ private:
   std::string CurrentLevelName() const;
 
   Strategy _strategy = Strategy::Greedy;
+  bool _useBoosters = false;
+  std::optional<GridCoords> _boosterTarget;  // the slot to touch once the booster is chosen
   int32_t _winsToQuit = 0;
   std::function<bool()> _hold;
   std::function<bool()> _settingsWanted;
+  std::function<bool()> _boosterHintWanted;
   std::function<void(const std::string&)> _report;
   double _patience = 600.0;
   int32_t _wins = 0;

@@ -28,6 +28,20 @@ void EzCheatsView::OnEnable() {
   _overlay = UIRenderer::Get().Overlay.Subscribe([this] { Draw(); });
 }
 
+void EzCheatsView::OnDisable() {
+  _overlay.Reset();
+  _pending.clear();
+}
+
+void EzCheatsView::Update() {
+  if (_pending.empty()) return;
+  // Taken first: an action may draw nothing, but it must not see its own list change.
+  std::vector<std::function<void()>> actions = std::move(_pending);
+  _pending.clear();
+  if (!_panel) return;
+  for (auto& action : actions) action();
+}
+
 void EzCheatsView::Draw() {
   EzCheats* panel = _panel.Get();
   if (!panel) return;
@@ -41,7 +55,7 @@ void EzCheatsView::Draw() {
     ImGui::Begin("##CheatsOpen", nullptr,
                  Fixed | ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_AlwaysAutoResize | ImGuiWindowFlags_NoMove);
     ImGui::SetWindowFontScale(scale);
-    if (ImGui::Button("Cheats")) panel->Open();
+    if (ImGui::Button("Cheats")) Later([panel] { panel->Open(); });
     ImGui::End();
     return;
   }
@@ -67,14 +81,14 @@ void EzCheatsView::Draw() {
       if (!firstSelector) ImGui::SameLine();
       firstSelector = false;
       ImGui::PushStyleColor(ImGuiCol_Button, ToImGui(selector->Background()));
-      if (ImGui::Button(name.c_str())) selector->Press();
+      if (ImGui::Button(name.c_str())) Later([selector] { selector->Press(); });
       ImGui::PopStyleColor();
     }
   }
   ImGui::Separator();
   if (EzCheatsTab* page = panel->Tab(panel->ActiveTab())) DrawControl(page->Container());
   ImGui::End();
-  if (!keepOpen) panel->Close();
+  if (!keepOpen) Later([panel] { panel->Close(); });
 }
 
 void EzCheatsView::DrawControl(CheatControl& control) {
@@ -104,25 +118,26 @@ void EzCheatsView::DrawControl(CheatControl& control) {
       if (control.Tint()) ImGui::PushStyleColor(ImGuiCol_Button, ToImGui(*control.Tint()));
       const bool pressed = ImGui::Button(control.Text().c_str());
       if (control.Tint()) ImGui::PopStyleColor();
-      if (pressed) control.Press();
+      if (pressed) Later([&control] { control.Press(); });
       break;
     }
     case CheatControlKind::Toggle: {
       bool on = control.On();
-      if (ImGui::Checkbox(control.Text().c_str(), &on)) control.SetOn(on);
+      if (ImGui::Checkbox(control.Text().c_str(), &on)) Later([&control, on] { control.SetOn(on); });
       break;
     }
     case CheatControlKind::InputField: {
       std::array<char, 256> buffer{};
       std::strncpy(buffer.data(), control.Text().c_str(), buffer.size() - 1);
       ImGui::SetNextItemWidth(ImGui::GetFontSize() * 12.f);
-      if (ImGui::InputText("##text", buffer.data(), buffer.size())) control.Type(buffer.data());
+      if (ImGui::InputText("##text", buffer.data(), buffer.size()))
+        Later([&control, text = std::string(buffer.data())] { control.Type(text); });
       break;
     }
     case CheatControlKind::Slider: {
       float value = control.Value();
       ImGui::SetNextItemWidth(ImGui::GetFontSize() * 12.f);
-      if (ImGui::SliderFloat("##value", &value, 0.f, 1.f)) control.SetValue(value);
+      if (ImGui::SliderFloat("##value", &value, 0.f, 1.f)) Later([&control, value] { control.SetValue(value); });
       break;
     }
     case CheatControlKind::Dropdown: {
@@ -133,7 +148,8 @@ void EzCheatsView::DrawControl(CheatControl& control) {
       if (ImGui::BeginCombo("##options", preview)) {
         for (int i = 0; i < static_cast<int>(options.size()); ++i) {
           ImGui::PushID(i);
-          if (ImGui::Selectable(options[static_cast<size_t>(i)].c_str(), i == selected)) control.Select(i);
+          if (ImGui::Selectable(options[static_cast<size_t>(i)].c_str(), i == selected))
+            Later([&control, i] { control.Select(i); });
           ImGui::PopID();
         }
         ImGui::EndCombo();

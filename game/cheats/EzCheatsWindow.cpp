@@ -13,6 +13,7 @@
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {
@@ -41,6 +42,11 @@ void EzCheatsWindow::ShowObject(Button* button, bool shown) {
 }
 
 void EzCheatsWindow::AddBooster(BoosterType type) {
+  // The panel adds the use and shows it on its button at once.
+  if (UIBoosters* boosters = UIBoosters::Instance.Get()) {
+    boosters->AddBooster(type);
+    return;
+  }
   PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
   if (!progress) return;
   switch (type) {

@@ -39,7 +39,7 @@ public:
   CheatControl* LevelSelectionDropdown() const { return _levelSelectionDropdown; }
   EzCheatsTab* GeneralTab() const { return _generalTab; }
 
-  // Adds one use of a booster to the stock.
+  // Adds one use of a booster: through the booster panel, or to the saved stock without one.
   static void AddBooster(BoosterType type);
 
 protected:

@@ -55,6 +55,8 @@ TutorialStageData TutorialStageData::FromJson(const JsonReader& r) {
   if (stage.LockControls && !(stage.AwaitTap && stage.HasSlot))
     r.Fail("LockControls", "false unless the stage awaits a tap (AwaitTap) on a Slot target");
   if (stage.AwaitTap && stage.Booster) r.Fail("AwaitTap", "false on a booster stage (the field takes no taps there)");
+  stage.AwaitBooster = r.Bool("AwaitBooster", stage.AwaitBooster);
+  if (stage.AwaitBooster && stage.AwaitTap) r.Fail("AwaitBooster", "false on a stage that awaits a tap (AwaitTap)");
   r.RejectUnknownFields();
   return stage;
 }

@@ -28,6 +28,9 @@ struct TutorialStageData {
   float EnableControlsDelay = 0.3f;
   bool AwaitTap = false;
   bool LockControls = false;
+  // Advances only when a booster is selected or used (no skip area): the stage after a
+  // booster stage that shows where to use it.
+  bool AwaitBooster = false;
 
   // Checks what a stage can check alone; the level checks the slots against its field.
   static TutorialStageData FromJson(const JsonReader& r);

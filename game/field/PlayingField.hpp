@@ -182,6 +182,22 @@ public:
   void UpdateSlotsContent();
   glm::vec2 StartPosition() const { return _startPosition; }
 
+  // [SECTION] Boosters. The panel checks the target, charges and plays the hammer or the
+  // booster coin; the field does the rest. A booster acts only on a settled field: it has
+  // appeared, no move or booster flow runs and the level is not won.
+  bool TakesBooster() const;
+  // Whether a booster would act on the slot now (also false when the field is not settled).
+  bool CanBreakSlotContent(GridCoords coords) const;
+  bool CanForceEvolution(GridCoords coords) const;
+  bool CanMergeAll(GridCoords coords) const;
+  // Each starts its flow and returns at once; a target the booster cannot act on, or a
+  // field that is not settled, only releases the booster lock.
+  void BreakSlotContent(FieldSlot* slot);
+  void ForceEvolution(FieldSlot* slot);
+  void MergeAllCoinsMatchingFirstCoin(FieldSlot* slot);
+  // A booster flow has ended (its move finished), or was refused.
+  Event<> BoosterFlowEnded;
+
   // [SECTION] Obstacle damage; each returns the game time at which its presentation ends
   double DamageLocks(GridCoords coords, int damage);
   double DamageSurroundingIce(GridCoords coords);
@@ -223,6 +239,18 @@ protected:
 
 private:
   Task TurnRoutine(GridCoords selected);
+  // The pull's flights of a tap or of merge-all, as the rules' Pull steps give them; the
+  // coins change stacks at once.
+  Sequence PlayPulls(GridCoords selected, const TurnResult& pulls);
+  // After the pull: the evolution when enough coins came together, else the merge without it.
+  Task EvolveOrNot(GridCoords selected, int compatibleCoinsInStack, const CoinData* firstCoinData);
+  Task HammerRoutine(GridCoords coords);
+  Task ForceEvolutionRoutine(GridCoords coords);
+  Task MergeAllRoutine(GridCoords coords);
+  // A booster flow's start and end: it holds the move and the booster lock until its
+  // refill has ended, then finishes the move without having spent one.
+  void BeginBoosterFlow();
+  void EndBoosterFlow();
   // Until the goal trails in flight have landed (at most one flight and a little).
   Task WaitForGoalTrails();
   // Refill passes until nothing falls, a reshuffle when no move is left, then the turn's

@@ -99,7 +99,6 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
   const auto& movement = juice.CommonCoinsMovement();
   // Handles, not pointers, across the waits: a destroyed field cancels them, but a wait
   // must never be what keeps a pointer valid.
-  ObjectRef<FieldSlot> selectedSlot = SlotAt(selected);
   ObjectRef<Coin> firstCoin = TopCoin(selected);
   const CoinData* firstCoinData = firstCoin->Data();
   TurnReport report{selected, false, nullptr};
@@ -108,7 +107,6 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
   FieldFeedback::PlayHaptic(HapticKind::Medium);
 
   const int coinsToEvolve = firstCoinData->NeededForEvolution();
-  const int32_t targetDenomination = firstCoinData->Denomination();
 
   // The rules take the tap: its count, the search, the spent move and the pull.
   FieldState state = RulesState();
@@ -135,14 +133,40 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
   for (const TurnStep& step : start.Steps)
     if (step.Kind == TurnStepKind::Gathered) compatibleCoinsInStack = step.Amount;
 
-  // Each pulled coin flies from its stack onto the tapped one, in the order the rules took them.
+  const Sequence flights = PlayPulls(selected, start);
+  co_await Delay(flights.Duration(), _cancellationToken);
+
+  if (compatibleCoinsInStack >= coinsToEvolve) report.Evolved = firstCoinData->EvolveTo();
+  co_await EvolveOrNot(selected, compatibleCoinsInStack, firstCoinData);
+
+  co_await SettleField();
+  FinishMove();
+  TurnSettled.Raise(report);
+}
+
+Task PlayingField::EvolveOrNot(GridCoords selected, int compatibleCoinsInStack, const CoinData* firstCoinData) {
+  const JuiceSettings& juice = FieldJuice();
+  if (compatibleCoinsInStack < firstCoinData->NeededForEvolution()) {
+    Coin* top = TopCoin(selected);
+    if (FieldSlot* slot = SlotAt(selected); top && slot)
+      FieldEffects::Spawn(juice.CoinEvolution().MergeWithoutEvolutionVfx(), top->VfxSpawnPosition(), &slot->Owner());
+    co_await Delay(juice.CoinEvolution().DelayAfterMergeWithoutEvolution(), _cancellationToken);
+  } else {
+    co_await ProcessCoinEvolution(selected, firstCoinData->Denomination(), firstCoinData);
+  }
+}
+
+Sequence PlayingField::PlayPulls(GridCoords selected, const TurnResult& pulls) {
+  const auto& movement = FieldJuice().CommonCoinsMovement();
+  ObjectRef<FieldSlot> selectedSlot = SlotAt(selected);
+  // Each pulled coin flies from its stack onto the chosen one, in the order the rules took them.
   Sequence flights = Sequence::Create().SetLink(Owner());
   int pulled = 0;
   const float interval = movement.IntervalBetweenMovesToStack();
   const float flightTime = movement.MoveToStackDuration();
   const Ease flightEase = movement.MoveToStackEase();
   auto arc = std::make_shared<AnimationCurve>(movement.YMoveToStackCurve());
-  for (const TurnStep& step : start.Steps) {
+  for (const TurnStep& step : pulls.Steps) {
     if (step.Kind != TurnStepKind::Pull) continue;
     CoinStack& from = StackOf(step.From);
     Coin* coin = from.back().Get();
@@ -172,22 +196,7 @@ Task PlayingField::TurnRoutine(GridCoords selected) {
                            .SetLink(coin->Owner()));
     ++pulled;
   }
-  co_await Delay(flights.Duration(), _cancellationToken);
-
-  if (compatibleCoinsInStack < coinsToEvolve) {
-    Coin* top = TopCoin(selected);
-    if (top && selectedSlot)
-      FieldEffects::Spawn(juice.CoinEvolution().MergeWithoutEvolutionVfx(), top->VfxSpawnPosition(),
-                          &selectedSlot->Owner());
-    co_await Delay(juice.CoinEvolution().DelayAfterMergeWithoutEvolution(), _cancellationToken);
-  } else {
-    report.Evolved = firstCoinData->EvolveTo();
-    co_await ProcessCoinEvolution(selected, targetDenomination, firstCoinData);
-  }
-
-  co_await SettleField();
-  FinishMove();
-  TurnSettled.Raise(report);
+  return flights;
 }
 
 Task PlayingField::WaitForGoalTrails() {

@@ -102,7 +102,9 @@ void CameraController::LateUpdate() {
     const float f = std::clamp(_currentLerp, 0.f, 1.f);
     const glm::vec3 toGoal = Goal() - pivot->Position();
     pivot->SetPosition(pivot->Position() + toGoal * f);
-    if (glm::dot(toGoal, toGoal) > 1e-8f) FramePacer::RequestFrame();  // still gliding
+    // Still gliding while the way left is more than a hundredth of a unit (under a pixel at
+    // the field's framing); the rest of the glide shows with the next drawn frame.
+    if (glm::dot(toGoal, toGoal) > 1e-4f) FramePacer::RequestFrame();
   }
   Camera* camera = _camera.Get();
   if (camera && FramedField) {

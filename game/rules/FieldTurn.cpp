@@ -41,16 +41,23 @@ TurnResult FieldTurn::StartTurn(FieldState& state, GridCoords c) {
   }
   result.Merged = true;
   state.MoveStarted(&result);
+  const int compatible = PullCoins(state, c, slotsToMergeFrom, targetDenomination, result);
+  result.Add({TurnStepKind::Gathered, c, c, firstKind, compatible});
+  return result;
+}
 
+int FieldTurn::PullCoins(FieldState& state, GridCoords c, const std::vector<int>& sources, int32_t targetDenomination,
+                         TurnResult& result) {
+  const FieldSetup& setup = state.Design();
   // Matching coins already on top of the tapped stack count towards the evolution.
-  PieceStack& to = state.Stacks[static_cast<size_t>(selected)];
+  PieceStack& to = state.Stacks[static_cast<size_t>(setup.Index(c))];
   int compatible = 0;
   for (auto it = to.rbegin(); it != to.rend(); ++it) {
     if (state.Kind(it->Kind).Denomination != targetDenomination) break;
     ++compatible;
   }
-  // The merge rule: every matching top coin of every found slot, in the order found.
-  for (int source : slotsToMergeFrom) {
+  // The merge rule: every matching top coin of every source, in the order given.
+  for (int source : sources) {
     PieceStack& from = state.Stacks[static_cast<size_t>(source)];
     while (!from.empty()) {
       const CoinKind& kind = state.Kind(from.back().Kind);
@@ -61,8 +68,7 @@ TurnResult FieldTurn::StartTurn(FieldState& state, GridCoords c) {
       ++compatible;
     }
   }
-  result.Add({TurnStepKind::Gathered, c, c, firstKind, compatible});
-  return result;
+  return compatible;
 }
 
 void FieldTurn::FinishTurn(FieldState& state, GridCoords c, FieldRandom& random, TurnResult& result) {

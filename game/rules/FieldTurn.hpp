@@ -1,4 +1,6 @@
 #pragma once
+#include <vector>
+
 #include "game/rules/FieldRandom.hpp"
 #include "game/rules/FieldState.hpp"
 #include "game/rules/TurnResult.hpp"
@@ -17,6 +19,11 @@ public:
   // recount, the search and, when something matched, the spent move, the pull and a
   // Gathered step. A presenter plays it before the evolution.
   static TurnResult StartTurn(FieldState& state, GridCoords c);
+  // The pull, shared by the tap and the merge-all booster: every matching Mergeable top
+  // coin of each source cell, in the order given, onto the stack at c. Returns the matching
+  // coins on top of that stack afterwards (those it already held included).
+  static int PullCoins(FieldState& state, GridCoords c, const std::vector<int>& sources, int32_t targetDenomination,
+                       TurnResult& result);
   // The rest: the evolution (or not), its trails landing, the settling, the end of the move.
   static void FinishTurn(FieldState& state, GridCoords c, FieldRandom& random, TurnResult& result);
   // Consumes every coin of `targetDenomination` on top of the stack at c, pushes one coin

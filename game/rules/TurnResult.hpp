@@ -34,6 +34,9 @@ enum class TurnStepKind : uint8_t {
   GoalAdvanced,           // a trail landed: Amount is the new progress of goal number Goal
   Won,
   Lost,
+  ObstacleCleared,        // At: the hammer took the slot's obstacle away (Amount: its ObstacleType)
+  Smashed,                // At: the hammer destroyed a coin of Kind, top first
+  ForceEvolved,           // At: a coin of Amount (a kind) turned into Kind in place, top first
 };
 
 struct TurnStep {
@@ -45,7 +48,7 @@ struct TurnStep {
   int16_t Goal = -1;
 };
 
-// What one tap (or, later, one booster) did: whether it was taken at all, whether it merged,
+// What one tap or one booster did: whether it was taken at all, whether it merged,
 // what it evolved into, and the ordered steps.
 struct TurnResult {
   bool Accepted = false;  // false: outside the grid, no stack, a unique top or the level is over

@@ -32,11 +32,13 @@
 #include "game/flow/LevelCatalogue.hpp"
 #include "game/flow/LevelsContainer.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/boosters/BoosterHammer.hpp"
 #include "game/flow/PaletteSetter.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/presentation/BendControllerRadial.hpp"
 #include "game/presentation/CameraController.hpp"
 #include "game/presentation/Player.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 #include "game/presentation/LevelTransitionController.hpp"
 #include "game/presentation/SceneTransitionController.hpp"
 #include "game/road/RoadController.hpp"
@@ -51,6 +53,7 @@
 #include "game/scenes/StartScreen.hpp"
 #include "game/tutorial/GameTutorials.hpp"
 #include "game/ui/RestartButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UILevelIndicator.hpp"
@@ -58,6 +61,7 @@
 #include "game/ui/UILevelUnavailable.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIMovesTracker.hpp"
+#include "game/ui/UIStatePlacement.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/uikit/UIManager.hpp"
 
@@ -69,6 +73,7 @@ constexpr glm::vec4 SkyColor{0.33f, 0.50f, 0.80f, 1.f};
 constexpr glm::vec4 GroundColor{0.56f, 0.74f, 0.68f, 1.f};
 constexpr float GroundSize = 120.f;
 constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
+constexpr glm::vec3 HammerRestingPlace{6.f, 6.f, 0.f};  // beside and above the field, out of sight
 // Above and behind the fields, looking down on where they appear.
 constexpr glm::vec3 RestPosition{0.f, 12.f, -8.f};
 constexpr glm::vec3 RestAngles{50.f, 0.f, 0.f};
@@ -170,9 +175,17 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   UIShufflingMessage::Build(hud);
   built.Restart = &RestartButton::Create(hud);
   built.Title = &UILevelTitle::Create(hud);
-  // Below the field, beside the restart button: the top of the screen holds the goals
-  // and the moves.
-  Anchor(built.Title->Owner(), {0.5f, 0.f}, {0.f, 120.f});
+  // The booster panel at the bottom of the play screen, its hint overlay under the HUD's
+  // buttons, and the hammer resting beside the levels.
+  built.Boosters = &UIBoosters::Create(hud, hud);
+  built.Boosters->SetHammer(&BoosterHammer::Create(levels, HammerRestingPlace));
+  // Under the goals, at the left of the row the coin counter shares in play: the bottom
+  // band holds the boosters between the restart button and the gear.
+  RectTransform& title = RectTransform::Of(built.Title->Owner());
+  title.SetAnchors({0.f, 1.f}, {0.f, 1.f});
+  title.SetPivot({0.f, 1.f});
+  title.SetAnchoredPosition({PlayScreenLayout::EdgeMargin, -PlayScreenLayout::InfoRowTop});
+  title.SetSizeDelta({440.f, PlayScreenLayout::InfoRowHeight});
   Localization& texts = Localization::Get();
   built.Title->SetBonusLevelText(texts.Translate("Bonus Level"));
   built.Title->SetBossLevelText(texts.Translate("Boss Level"));
@@ -193,6 +206,9 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   built.WinScreen = &UIWinScreen::Create(menus, built.Coins);
   // The counter is drawn over the win screen, which flies its coins into it.
   built.Coins->GetTransform().SetAsLastSibling();
+  // In play the counter sits under the moves, so that the player sees what boosters cost.
+  built.Coins->Owner().AddComponent<UIStatePlacement>().SetPlaces(
+      {{UIState::ActionPhase, {1.f, 1.f}, {-PlayScreenLayout::EdgeMargin, -PlayScreenLayout::InfoRowTop}}});
 
   GameObject& loseLayer = world.Create("LoseCanvas");
   loseLayer.AddComponent<Canvas>().SetSortOrder(LoseSortOrder);
@@ -214,12 +230,13 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   TweenAnimatedUIElement& playGear = SettingsWindow::CreateGearButton(hud, "PlaySettingsButton");
   built.Settings->AddOpenButton(startGear.GetComponent<Button>());
   built.Settings->AddOpenButton(playGear.GetComponent<Button>());
+  Anchor(playGear.Owner(), {1.f, 0.f}, {-PlayScreenLayout::BandEndButtonInset, PlayScreenLayout::BoosterPanelCenterY});
 
   // Which element shows in which state, in show order. The goals stay on the lose screen.
   UIGoals* goals = built.Hud.Goals;
   built.UI->SetStateViews({
       {"Start", UIState::Start, {built.Start, built.TrophyRoad, built.Indicator, built.Coins, built.NoLevelMessage, &startGear}},
-      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear}},
+      {"ActionPhase", UIState::ActionPhase, {goals, built.Hud.Moves, built.Restart, built.Title, &playGear, built.Coins, built.Boosters}},
       {"Lose", UIState::Lose, {goals, built.LoseScreen}},
       {"Finish", UIState::Finish, {built.WinScreen, built.Coins}},
       {"LoadingScreen", UIState::LoadingScreen, {}},
@@ -251,7 +268,7 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   return built;
 }
 
-GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile) {
+GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile, bool unlockAllBoosters) {
   ContentDatabase& db = ContentDatabase::Instance();
   LevelCatalogue catalogue = LevelCatalogue::Load(db);
   catalogue.Tutorials.clear();
@@ -259,6 +276,7 @@ GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::p
   catalogue.SkipLevelsForLoop = 0;
   catalogue.TrophyRoadStartValue = 1;
   Built built = Build(world, catalogue);
+  built.Boosters->SetUnlockAll(unlockAllBoosters);
   // After the game manager's first start (the start screen under the closed curtain): play.
   ObjectRef<GameManager> manager = built.Manager;
   built.Manager->Invoke("PlayTheLevel", 0.f, [manager] {

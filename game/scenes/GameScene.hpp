@@ -24,6 +24,7 @@ class PaletteSetter;
 class PlayerProgressManager;
 class PlayingField;
 class RestartButton;
+class UIBoosters;
 class StartScreen;
 class UICoins;
 class UILevelIndicator;
@@ -66,6 +67,7 @@ public:
     UICoins* Coins = nullptr;
     UILevelTitle* Title = nullptr;
     RestartButton* Restart = nullptr;
+    UIBoosters* Boosters = nullptr;
     UIWinScreen* WinScreen = nullptr;
     UILoseScreen* LoseScreen = nullptr;
     SoundSetup::Built Audio;
@@ -83,7 +85,9 @@ public:
   // catalogue's look with that level as its only one, started at once; it ends with the
   // win or the lose screen, Retry plays it again and the start screen offers it anew.
   // Throws ContentError for a bad file. Use it over a store of its own, not the player's.
-  static Built BuildForLevel(World& world, const std::filesystem::path& levelFile);
+  // With `unlockAllBoosters` every booster is available whatever the saved level index (a
+  // level played on its own, on a progress of its own).
+  static Built BuildForLevel(World& world, const std::filesystem::path& levelFile, bool unlockAllBoosters = true);
 
   // The field of the level being played would start a turn on a press now: it has
   // appeared, no turn runs, its controls are free and no goal trail is still in flight.

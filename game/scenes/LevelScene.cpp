@@ -19,6 +19,9 @@
 #include "game/flow/Level.hpp"
 #include "game/flow/LevelBuilder.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
+#include "game/boosters/BoosterHammer.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/presentation/CameraController.hpp"
 #include "game/services/Services.hpp"
 #include "game/ui/UIMovesTracker.hpp"
@@ -32,6 +35,7 @@ constexpr glm::vec4 SkyColor{0.33f, 0.50f, 0.80f, 1.f};
 constexpr glm::vec4 GroundColor{0.27f, 0.41f, 0.69f, 1.f};
 constexpr float GroundSize = 80.f;
 constexpr float GroundDepth = 0.45f;  // below the slot tiles, so it never hides a piece
+constexpr glm::vec3 HammerRestingPlace{6.f, 6.f, 0.f};  // beside and above the field, out of sight
 
 // No game manager here: the scene runs its one level itself. Finishing a level only
 // records how it ended; the field stays as the level left it.
@@ -85,6 +89,16 @@ LevelScene::Built LevelScene::Build(World& world, const LevelFile& file, Interfa
     built.Manager = built.Hud.Manager;
     UIShufflingMessage::Build(built.Hud.HudCanvas->Owner());
     tracker.SetUIMovesTracker(built.Hud.Moves);
+    // The boosters charge the progress of the process-wide store (in memory unless the
+    // program chose another), and show in the action phase beside the goals and moves.
+    built.Progress = &world.Create("PlayerProgressManager").AddComponent<PlayerProgressManager>();
+    GameObject& hud = built.Hud.HudCanvas->Owner();
+    built.Boosters = &UIBoosters::Create(hud, hud);
+    built.Boosters->SetHammer(&BoosterHammer::Create(world.Create("Boosters"), HammerRestingPlace));
+    std::vector<UIStateViewData> views = built.Manager->StateViews();
+    for (UIStateViewData& view : views)
+      if (view.uIState == UIState::ActionPhase) view.activeElements.emplace_back(built.Boosters);
+    built.Manager->SetStateViews(std::move(views));
   } else {
     built.Manager = &world.Create("UIManager").AddComponent<UIManager>();
   }

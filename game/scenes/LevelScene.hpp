@@ -9,7 +9,9 @@ namespace mf {
 class Camera;
 class Level;
 class MovesTracker;
+class PlayerProgressManager;
 class PlayingField;
+class UIBoosters;
 class UIManager;
 class World;
 struct LevelFile;
@@ -39,6 +41,8 @@ public:
     Camera* MainCamera = nullptr;
     UIManager* Manager = nullptr;
     PlayHud::Built Hud;  // empty when built Bare
+    PlayerProgressManager* Progress = nullptr;  // null when built Bare
+    UIBoosters* Boosters = nullptr;             // null when built Bare
     std::shared_ptr<const Outcome> Result;
   };
 

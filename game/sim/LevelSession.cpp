@@ -6,6 +6,7 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/ui/UIBoosters.hpp"
 
 namespace mf {
 
@@ -16,6 +17,7 @@ LevelSession::LevelSession(World& world, const LevelFile& file, Interface ui) {
   _field = built.Field;
   _tracker = built.Tracker;
   _camera = built.MainCamera;
+  _boosters = built.Boosters;
   _outcome = built.Result;
 }
 

@@ -12,6 +12,7 @@ class Camera;
 class Level;
 class MovesTracker;
 class PlayingField;
+class UIBoosters;
 class World;
 struct LevelFile;
 
@@ -30,6 +31,8 @@ public:
   PlayingField& Field() const { return *_field; }
   MovesTracker& Tracker() const { return *_tracker; }
   Camera& MainCamera() const { return *_camera; }
+  // The booster panel (null when built without the HUD).
+  UIBoosters* Boosters() const { return _boosters.Get(); }
 
   bool Won() const;
   bool Lost() const;
@@ -49,6 +52,7 @@ private:
   ObjectRef<PlayingField> _field;
   ObjectRef<MovesTracker> _tracker;
   ObjectRef<Camera> _camera;
+  ObjectRef<UIBoosters> _boosters;
   std::shared_ptr<const LevelScene::Outcome> _outcome;
 };
 

@@ -1,6 +1,7 @@
 #include "game/sim/SimRunner.hpp"
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -15,11 +16,13 @@
 #include "engine/platform/ContentError.hpp"
 #include "engine/platform/JsonReader.hpp"
 #include "engine/platform/MainLoop.hpp"
+#include "engine/platform/PreferenceStore.hpp"
 #include "engine/platform/Random.hpp"
 #include "engine/platform/Resources.hpp"
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/TweenManager.hpp"
+#include "game/content/BoostersCollection.hpp"
 #include "game/content/CoinData.hpp"
 #include "game/content/ContentDatabase.hpp"
 #include "game/content/SettingsFacade.hpp"
@@ -31,6 +34,8 @@
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/flow/MovesTracker.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
+#include "game/rules/FieldBoosters.hpp"
 #include "game/rules/FieldSpawning.hpp"
 #include "game/rules/FieldTurn.hpp"
 #include "game/scenes/EngineSetup.hpp"
@@ -39,6 +44,7 @@
 #include "game/sim/RulesBots.hpp"
 #include "game/sim/RulesLevel.hpp"
 #include "game/sim/SimReport.hpp"
+#include "game/ui/UIBoosters.hpp"
 
 namespace mf {
 
@@ -116,7 +122,7 @@ bool SimRunner::WaitUntilReady(LevelSession& session) {
   return session.ReadyForTap() && !session.Over();
 }
 
-SimRunner::TapResult SimRunner::Tap(LevelSession& session, int x, int y) {
+SimRunner::TapResult SimRunner::Tap(LevelSession& session, int x, int y, bool settle) {
   TapResult result;
   // A merge is known when it starts; the evolution when the turn has settled, which a turn
   // that wins the level may not have done within the time given after the end.
@@ -129,9 +135,27 @@ SimRunner::TapResult SimRunner::Tap(LevelSession& session, int x, int y) {
   Input::InjectPress(at.x, at.y);
   Frame();  // the press
   Frame();  // the release
+  if (!settle) return result;
   RunUntil([&] { return session.Settled() || session.Over(); }, SettleTimeout);
   if (session.Over()) RunUntil([] { return false; }, AfterEnd);
   return result;
+}
+
+nlohmann::ordered_json SimRunner::BoosterTouch(LevelSession& session, int x, int y) {
+  Json charged = nullptr;
+  UIBoosters* panel = session.Boosters();
+  if (!panel) return charged;
+  Subscription charge = panel->BoosterCharged.Subscribe([&](BoosterType, std::optional<UIBoosters::Charge> c) {
+    if (c) charged = *c == UIBoosters::Charge::Use ? "use" : "coins";
+  });
+  const glm::vec2 at = session.ScreenPointOf({x, y});
+  Input::InjectPress(at.x, at.y);
+  Frame();  // the press
+  Frame();  // the release
+  // The hammer's flight or the coin's drop, then the field's flow until its refill ended.
+  RunUntil([&] { return (!panel->UseRunning() && session.Settled()) || session.Over(); }, SettleTimeout);
+  if (session.Over()) RunUntil([] { return false; }, AfterEnd);
+  return charged;
 }
 
 std::optional<std::pair<int, int>> SimRunner::GreedyChoice(LevelSession& session) {
@@ -157,10 +181,112 @@ std::optional<std::pair<int, int>> SimRunner::RandomChoice(const PlayingField& f
 
 // [SECTION] Scenarios
 
+namespace {
+
+// One action of a scenario: a tap, a press on a booster's button, or both in one step.
+struct ScenarioAction {
+  enum class Kind { Tap, Select, Booster } What = Kind::Tap;
+  GridCoords At{0, 0};
+  BoosterType Booster = BoosterType::None;
+  bool Settle = true;  // a tap with "settle": false lets the next action come during its turn
+};
+
+constexpr std::pair<std::string_view, BoosterType> BoosterNames[] = {
+    {"Booster_1", BoosterType::Booster_1}, {"Booster_2", BoosterType::Booster_2}, {"Booster_3", BoosterType::Booster_3}};
+
+std::string_view NameOf(BoosterType type) {
+  for (const auto& [name, value] : BoosterNames)
+    if (value == type) return name;
+  return "None";
+}
+
+BoosterType ReadBooster(const JsonReader& r) {
+  if (r.IsString())
+    for (const auto& [name, value] : BoosterNames)
+      if (r.As<std::string>() == name) return value;
+  r.Fail("a booster name: Booster_1, Booster_2 or Booster_3");
+}
+
+GridCoords ReadCoords(const JsonReader& r, const LevelFile& level) {
+  r.ExpectArray();
+  const std::string where = "grid coordinates [x, y] inside the " + std::to_string(level.Field.Columns) + " x " +
+                            std::to_string(level.Field.Rows) + " field";
+  if (r.Size() != 2 || !r.At(0).Json().is_number_integer() || !r.At(1).Json().is_number_integer()) r.Fail(where);
+  const int64_t x = r.At(0).As<int64_t>();
+  const int64_t y = r.At(1).As<int64_t>();
+  if (x < 0 || y < 0 || x >= level.Field.Columns || y >= level.Field.Rows) r.Fail(where);
+  return {static_cast<int>(x), static_cast<int>(y)};
+}
+
+// The saved keys a scenario may give, as the game stores them: the level index and the
+// booster uses never below 0, coins as given, switches as 1 or 0.
+constexpr const char* SaveKeys[] = {
+    PlayerProgressManager::LevelKey,           PlayerProgressManager::CoinsKey,
+    PlayerProgressManager::HapticEnabledKey,   PlayerProgressManager::SoundEnabledKey,
+    PlayerProgressManager::UpgradeElementKey,  PlayerProgressManager::ReachedGoalsTutorialKey,
+    PlayerProgressManager::Booster1UsesKey,    PlayerProgressManager::Booster2UsesKey,
+    PlayerProgressManager::Booster3UsesKey};
+
+int32_t StoredValue(const std::string& key, int32_t value) {
+  const std::string_view k = key;
+  if (k == PlayerProgressManager::LevelKey || k == PlayerProgressManager::Booster1UsesKey ||
+      k == PlayerProgressManager::Booster2UsesKey || k == PlayerProgressManager::Booster3UsesKey)
+    return std::max(value, 0);
+  if (k == PlayerProgressManager::HapticEnabledKey || k == PlayerProgressManager::SoundEnabledKey ||
+      k == PlayerProgressManager::ReachedGoalsTutorialKey)
+    return value == 1 ? 1 : 0;
+  return value;
+}
+
+std::vector<std::pair<std::string, int32_t>> ReadSave(const JsonReader& r) {
+  r.ExpectObject();
+  std::vector<std::pair<std::string, int32_t>> save;
+  for (const std::string& key : r.Keys()) {
+    const bool known = std::any_of(std::begin(SaveKeys), std::end(SaveKeys), [&](const char* k) { return key == k; });
+    if (!known) r.Fail(key, "one of the saved keys Level, Coins, HapticEnabled, SoundEnabled, UpgradeElement, "
+                            "ReachedGoalsTutorial, Booster1Uses, Booster2Uses, Booster3Uses");
+    const JsonReader value = r.Child(key);
+    if (!value.Json().is_number_integer()) value.Fail("a 32-bit integer");
+    const int64_t v = value.As<int64_t>();
+    if (v < INT32_MIN || v > INT32_MAX) value.Fail("a 32-bit integer");
+    save.emplace_back(key, StoredValue(key, static_cast<int32_t>(v)));
+  }
+  return save;
+}
+
+// Every booster unlocked: the highest level index any of them waits for.
+int32_t HighestUnlockLevelIndex() {
+  int32_t highest = 0;
+  if (const SettingsFacade* facade = SettingsFacade::Instance())
+    for (const BoosterData& data : facade->BoostersCollection().BoostersData())
+      highest = std::max(highest, data.UnlockLevelIndex());
+  return highest;
+}
+
+Json SaveReport(const std::vector<std::pair<std::string, int32_t>>& given) {
+  const PreferenceStore& store = PreferenceStore::Instance();
+  const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+  Json save = Json::object();
+  if (!progress) return save;
+  save[PlayerProgressManager::LevelKey] = progress->LevelIndex();
+  save[PlayerProgressManager::CoinsKey] = progress->Coins();
+  save[PlayerProgressManager::Booster1UsesKey] = progress->Booster1Uses();
+  save[PlayerProgressManager::Booster2UsesKey] = progress->Booster2Uses();
+  save[PlayerProgressManager::Booster3UsesKey] = progress->Booster3Uses();
+  for (const auto& [key, value] : given)
+    if (!save.contains(key)) save[key] = store.GetInt(key.c_str(), value);
+  return save;
+}
+
+}  // namespace
+
 int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64_t> seed, std::ostream& out,
                            std::ostream& err) {
   LevelFile level;
-  std::vector<std::pair<int, int>> taps;
+  std::vector<ScenarioAction> actions;
+  std::vector<std::pair<std::string, int32_t>> save;
+  bool hasSave = false;
+  bool hasBoosters = false;
   uint64_t runSeed = 1;
   if (!SettingsLoad(err)) return 2;
   try {
@@ -179,19 +305,40 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
     const int64_t fileSeed = r.Optional<int64_t>("seed", 1);
     if (fileSeed < 0) r.Fail("seed", "a seed of at least 0");
     runSeed = seed ? *seed : static_cast<uint64_t>(fileSeed);
-    if (auto actions = r.Find("actions")) {
-      for (const JsonReader& action : actions->Elements()) {
-        const JsonReader tap = action.Child("tap");
-        tap.ExpectArray();
-        const std::string where = "grid coordinates [x, y] inside the " + std::to_string(level.Field.Columns) + " x " +
-                                  std::to_string(level.Field.Rows) + " field";
-        if (tap.Size() != 2 || !tap.At(0).Json().is_number_integer() || !tap.At(1).Json().is_number_integer())
-          tap.Fail(where);
-        const int x = tap.At(0).As<int32_t>();
-        const int y = tap.At(1).As<int32_t>();
-        if (x < 0 || y < 0 || x >= level.Field.Columns || y >= level.Field.Rows) tap.Fail(where);
+    if (auto saveField = r.Find("save")) {
+      save = ReadSave(*saveField);
+      hasSave = true;
+    }
+    int32_t levelIndex = HighestUnlockLevelIndex();
+    for (const auto& [key, value] : save)
+      if (key == PlayerProgressManager::LevelKey) levelIndex = value;
+    const BoostersCollection& boosters = SettingsFacade::Instance()->BoostersCollection();
+    if (auto list = r.Find("actions")) {
+      for (const JsonReader& action : list->Elements()) {
+        action.ExpectObject();
+        ScenarioAction a;
+        if (action.Has("select")) {
+          a.What = ScenarioAction::Kind::Select;
+          a.Booster = ReadBooster(action.Child("select"));
+        } else if (action.Has("booster")) {
+          a.What = ScenarioAction::Kind::Booster;
+          a.Booster = ReadBooster(action.Child("booster"));
+          a.At = ReadCoords(action.Child("at"), level);
+        } else {
+          a.At = ReadCoords(action.Child("tap"), level);
+          a.Settle = action.Optional<bool>("settle", true);
+        }
+        if (a.Booster != BoosterType::None) {
+          hasBoosters = true;
+          const BoosterData* data = boosters.Get(a.Booster);
+          if (data && levelIndex < data->UnlockLevelIndex())
+            action.Fail(a.What == ScenarioAction::Kind::Select ? "select" : "booster",
+                        "a booster unlocked at the save's level index " + std::to_string(levelIndex) + " (" +
+                            std::string(NameOf(a.Booster)) + " unlocks at " +
+                            std::to_string(data->UnlockLevelIndex()) + ")");
+        }
         action.RejectUnknownFields();
-        taps.emplace_back(x, y);
+        actions.push_back(a);
       }
     }
     r.RejectUnknownFields();
@@ -199,6 +346,13 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
     err << error.what() << '\n';
     return 2;
   }
+
+  // The scenario's own progress, in memory: the keys it leaves out read their defaults,
+  // but the level index defaults to every booster unlocked.
+  PreferenceStore::SetInstance(PreferenceStore::InMemory());
+  PreferenceStore& store = PreferenceStore::Instance();
+  store.SetInt(PlayerProgressManager::LevelKey, HighestUnlockLevelIndex());
+  for (const auto& [key, value] : save) store.SetInt(key.c_str(), value);
 
   OpenLoop();
   ResetRun(runSeed);
@@ -208,16 +362,42 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
     World world;
     LevelSession session(world, level, LevelSession::Interface::PlayHud);
     WaitUntilReady(session);
-    for (auto [x, y] : taps) {
-      if (!session.Over()) RunUntil([&] { return session.ReadyForTap() || session.Over(); }, ReadyTimeout);
-      const TapResult tap = Tap(session, x, y);
+    bool settled = true;
+    for (const ScenarioAction& action : actions) {
+      if (settled && !session.Over())
+        RunUntil([&] { return session.ReadyForTap() || session.Over(); }, ReadyTimeout);
       Json turn;
-      turn["tap"] = {x, y};
-      turn["merged"] = tap.Merged;
-      turn["evolved"] = tap.Evolved ? Json(tap.Evolved->Id()) : Json(nullptr);
-      turn["moves_left"] = session.Tracker().MovesLeft();
+      UIBoosters* panel = session.Boosters();
+      const BoosterType selected = panel ? panel->SelectedBooster() : BoosterType::None;
+      if (action.What == ScenarioAction::Kind::Select) {
+        turn["select"] = NameOf(action.Booster);
+        turn["selected"] = panel && panel->PressButton(action.Booster);
+        Frame();
+        settled = true;
+      } else if (action.What == ScenarioAction::Kind::Booster || selected != BoosterType::None) {
+        const bool pressed = action.What == ScenarioAction::Kind::Tap || (panel && panel->PressButton(action.Booster));
+        const BoosterType used = action.What == ScenarioAction::Kind::Tap ? selected : action.Booster;
+        if (action.What == ScenarioAction::Kind::Booster) {
+          turn["booster"] = NameOf(used);
+          turn["at"] = {action.At.x, action.At.y};
+        } else {
+          turn["tap"] = {action.At.x, action.At.y};
+          turn["booster"] = NameOf(used);
+        }
+        turn["charged"] = pressed ? BoosterTouch(session, action.At.x, action.At.y) : Json(nullptr);
+        turn["moves_left"] = session.Tracker().MovesLeft();
+        settled = true;
+      } else {
+        const TapResult tap = Tap(session, action.At.x, action.At.y, action.Settle);
+        turn["tap"] = {action.At.x, action.At.y};
+        turn["merged"] = tap.Merged;
+        turn["evolved"] = tap.Evolved ? Json(tap.Evolved->Id()) : Json(nullptr);
+        turn["moves_left"] = session.Tracker().MovesLeft();
+        settled = action.Settle;
+      }
       turns.push_back(std::move(turn));
     }
+    if (!settled) RunUntil([&] { return session.Settled() || session.Over(); }, SettleTimeout);
     result["won"] = session.Won();
     result["lost"] = session.Lost();
     result["moves_left"] = session.Tracker().MovesLeft();
@@ -225,6 +405,7 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
     result["turns"] = std::move(turns);
     result["obstacles"] = SimReport::Obstacles(session.Field());
     result["field"] = SimReport::Field(session.Field());
+    if (hasSave || hasBoosters) result["save"] = SaveReport(save);
     Scheduler::Get().Clear();
     TweenManager::Get().Clear();
   }
@@ -234,8 +415,27 @@ int SimRunner::RunScenario(const std::string& scenarioPath, std::optional<uint64
 
 // [SECTION] Bots
 
+namespace {
+
+// A fresh progress for one game: every booster unlocked, its initial stock, no coins.
+void FreshBoosterProgress() {
+  PreferenceStore::SetInstance(PreferenceStore::InMemory());
+  PreferenceStore::Instance().SetInt(PlayerProgressManager::LevelKey, HighestUnlockLevelIndex());
+}
+
+std::array<int32_t, 3> InitialStock() {
+  std::array<int32_t, 3> uses{};
+  if (const SettingsFacade* facade = SettingsFacade::Instance()) {
+    const auto& data = facade->BoostersCollection().BoostersData();
+    for (size_t i = 0; i < uses.size() && i < data.size(); ++i) uses[i] = data[i].InitAmount();
+  }
+  return uses;
+}
+
+}  // namespace
+
 int SimRunner::RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
-                        std::ostream& out, std::ostream& err, bool wallClockPace) {
+                        std::ostream& out, std::ostream& err, bool wallClockPace, bool boosters) {
   LevelFile level;
   if (!SettingsLoad(err)) return 2;
   try {
@@ -249,6 +449,7 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
   const auto wallStart = std::chrono::steady_clock::now();
   int wins = 0;
   int64_t turnsPlayed = 0;
+  int64_t boosterUses = 0;
   double gameSeconds = 0;
   std::vector<int> movesUsed;
   std::vector<int> movesToWin;
@@ -258,6 +459,7 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
     LookaheadBot planner(gameSeed);
     int used = 0;
     bool won = false;
+    if (boosters) FreshBoosterProgress();
     {
       World world;
       LevelSession session(world, level, LevelSession::Interface::PlayHud);
@@ -273,6 +475,19 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
         if (turn == MaxTurnsPerGame) {
           stopped = "still playing after " + std::to_string(MaxTurnsPerGame) + " turns";
           break;
+        }
+        if (boosters) {
+          // A booster that helps goes first: it spends no move.
+          UIBoosters* panel = session.Boosters();
+          const std::array<int32_t, 3> uses{UIBoosters::Uses(BoosterType::Booster_1),
+                                           UIBoosters::Uses(BoosterType::Booster_2),
+                                           UIBoosters::Uses(BoosterType::Booster_3)};
+          if (auto pick = panel ? RulesBots::Booster(session.Field().RulesState(), uses) : std::nullopt)
+            if (panel->PressButton(pick->Type)) {
+              boosterUses += !BoosterTouch(session, pick->At.x, pick->At.y).is_null();
+              ++turnsPlayed;
+              continue;
+            }
         }
         std::optional<std::pair<int, int>> choice;
         if (lookahead) {
@@ -309,6 +524,10 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
 
   // The simple bots' output stays as it always was; the planner also reports its par.
   Json result = SimReport::Games(level.Name, games, wins, movesUsed, lookahead ? &movesToWin : nullptr);
+  if (boosters) {
+    result["boosters"] = true;
+    result["booster_uses"] = boosterUses;
+  }
   // By default the pace of play on the game clock, so that the same input and seed always
   // print the same bytes; the machine's own pace (wall clock) goes to stderr, and into the
   // JSON only when asked for.
@@ -323,7 +542,7 @@ int SimRunner::RunGames(const std::string& levelPath, int games, const std::stri
 }
 
 int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
-                             std::ostream& out, std::ostream& err, bool wallClockPace) {
+                             std::ostream& out, std::ostream& err, bool wallClockPace, bool boosters) {
   LevelFile level;
   if (!SettingsLoad(err)) return 2;
   try {
@@ -338,6 +557,7 @@ int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std:
   int64_t turnsPlayed = 0;
   std::vector<int> movesUsed;
   std::vector<int> movesToWin;
+  int64_t boosterUses = 0;
   GameRandom random;
   for (int game = 0; game < games; ++game) {
     const uint64_t gameSeed = seed + static_cast<uint64_t>(game);
@@ -345,12 +565,27 @@ int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std:
     LookaheadBot planner(gameSeed);
     FieldState state = FieldSpawning::Spawn(rules.Setup(), random);
     int used = 0;
+    std::array<int32_t, 3> stock = InitialStock();
     std::string stopped;
     for (int turn = 0; !state.Over(); ++turn) {
       if (turn == MaxTurnsPerGame) {
         stopped = "still playing after " + std::to_string(MaxTurnsPerGame) + " turns";
         break;
       }
+      if (boosters)
+        if (auto pick = RulesBots::Booster(state, stock)) {
+          const GridCoords at = pick->At;
+          const TurnResult r = pick->Type == BoosterType::Booster_1 ? FieldBoosters::BreakSlotContent(state, at, random)
+                               : pick->Type == BoosterType::Booster_2
+                                   ? FieldBoosters::ForceEvolution(state, at, random)
+                                   : FieldBoosters::MergeAllCoinsMatchingFirstCoin(state, at, random);
+          if (r.Accepted) {
+            --stock[static_cast<size_t>(pick->Type) - 1];
+            ++boosterUses;
+            ++turnsPlayed;
+            continue;
+          }
+        }
       const std::optional<GridCoords> choice = bot == "lookahead" ? planner.Choose(state)
                                                : bot == "greedy"  ? RulesBots::Greedy(state)
                                                                   : RulesBots::Random(state, random);
@@ -371,6 +606,10 @@ int SimRunner::RunRulesGames(const std::string& levelPath, int games, const std:
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
   Json result = SimReport::Games(level.Name, games, wins, movesUsed, &movesToWin);
   result["rules_only"] = true;
+  if (boosters) {
+    result["boosters"] = true;
+    result["booster_uses"] = boosterUses;
+  }
   // There is no game clock here: the pace is the machine's, so it is printed only when asked.
   if (wallClockPace) result["turns_per_second"] = wall > 0 ? std::round(turnsPlayed / wall) : 0.0;
   out << result.dump(2) << '\n';

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace mf {
 
 class LevelSession;
@@ -25,14 +27,17 @@ public:
   // machine's clock (which differs from run to run).
   // `bot` is "greedy", "random" or "lookahead" (the planner, which also reports the median
   // moves of its won games, the level's par).
+  // With `boosters` the bot may use them (RulesBots::Booster decides); every game starts
+  // with each booster's initial stock, no coins and every booster unlocked, and the output
+  // says "boosters": true and how many uses were made.
   static int RunGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed, std::ostream& out,
-                      std::ostream& err, bool wallClockPace = false);
+                      std::ostream& err, bool wallClockPace = false, bool boosters = false);
   // The same games on the rules alone: no scene, no presentation, no clock. They differ
   // from the presented ones only where the presentation draws from the generator too (idle
   // sparks and jumps), so win rates agree within sampling noise. The pace is printed only
   // with `wallClockPace`.
   static int RunRulesGames(const std::string& levelPath, int games, const std::string& bot, uint64_t seed,
-                           std::ostream& out, std::ostream& err, bool wallClockPace = false);
+                           std::ostream& out, std::ostream& err, bool wallClockPace = false, bool boosters = false);
 
   // [SECTION] Building blocks (also used by tests and benchmarks)
   // Opens the headless main loop once per process, wired as the game wires it (EngineSetup):
@@ -52,7 +57,11 @@ public:
     bool Merged = false;
     const class CoinData* Evolved = nullptr;
   };
-  static TapResult Tap(LevelSession& session, int x, int y);
+  // Without `settle` it returns right after the press (the turn goes on).
+  static TapResult Tap(LevelSession& session, int x, int y, bool settle = true);
+  // The touch of a selected booster on the slot, then frames until its use has played out.
+  // Returns what it charged: "use", "coins", or null when it was ignored or refused.
+  static nlohmann::ordered_json BoosterTouch(LevelSession& session, int x, int y);
   // The greedy bot's choice: the clickable slot gathering most coins, ties by slot order
   // (x, then y). Nothing when no slot is clickable.
   static std::optional<std::pair<int, int>> GreedyChoice(LevelSession& session);

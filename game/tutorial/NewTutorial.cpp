@@ -10,13 +10,21 @@
 #include "engine/platform/Trace.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "game/content/CoinData.hpp"
+#include "game/content/EnumReaders.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/Level.hpp"
 #include "game/tutorial/TutorialHand.hpp"
 #include "game/tutorial/TutorialOverlay.hpp"
+#include "game/content/BoostersCollection.hpp"
+#include "game/content/SettingsFacade.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
+#include "engine/ui/Image.hpp"  // BoosterButton.hpp holds handles to images
+#include "game/ui/BoosterButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {
@@ -47,7 +55,12 @@ bool NewTutorial::AwaitsTap() const {
 
 bool NewTutorial::AwaitsBooster() const {
   const TutorialStageData* stage = CurrentStage();
-  return _shown && stage && stage->Booster;
+  return _shown && stage && (stage->Booster || stage->AwaitBooster);
+}
+
+BoosterButton* NewTutorial::TargetButton() const {
+  const TutorialStageData* stage = CurrentStage();
+  return _shown && stage && stage->Booster ? _button.Get() : nullptr;
 }
 
 bool NewTutorial::AwaitsSkip() const { return _shown && CurrentStage() && !AwaitsTap() && !AwaitsBooster(); }
@@ -84,7 +97,47 @@ void NewTutorial::InitTutorial(Level& level) {
   _levelName = level.Owner().Name();
   _stages = level.TutorialStages();
   _stageNum = 0;
+  ListenToBoosters();
   ChangeStage();
+}
+
+void NewTutorial::ListenToBoosters() {
+  UIBoosters* panel = UIBoosters::Instance.Get();
+  if (panel == _boosterPanel.Get()) return;
+  _boosterSubscriptions.Clear();
+  _boosterPanel = panel;
+  if (!panel) return;
+  // Selecting or using any booster moves the tutorial on, whatever the stage teaches.
+  _boosterSubscriptions += panel->BoosterSelectedEvent.Subscribe([this] {
+    if (_level) ProgressStage();
+  });
+  _boosterSubscriptions += panel->BoosterUsedEvent.Subscribe([this] {
+    if (_level) ProgressStage();
+  });
+}
+
+bool NewTutorial::PrepareBoosterStage(const TutorialStageData& stage) {
+  UIBoosters* panel = UIBoosters::Instance.Get();
+  BoosterButton* button = panel ? panel->ButtonForType(stage.BoosterType) : nullptr;
+  if (!button || !button->Owner().ActiveInHierarchy()) return false;
+  _button = button;
+  // One free use while the stock is not above what a new player starts with.
+  const SettingsFacade* facade = SettingsFacade::Instance();
+  PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+  const auto index = static_cast<size_t>(stage.BoosterType) - 1;
+  if (facade && progress && stage.BoosterType != BoosterType::Booster_3 &&
+      index < facade->BoostersCollection().BoostersData().size()) {
+    const int32_t initAmount = facade->BoostersCollection().BoostersData()[index].InitAmount();
+    if (stage.BoosterType == BoosterType::Booster_1 && progress->Booster1Uses() <= initAmount)
+      progress->SetBooster1Uses(progress->Booster1Uses() + 1);
+    if (stage.BoosterType == BoosterType::Booster_2 && progress->Booster2Uses() <= initAmount)
+      progress->SetBooster2Uses(progress->Booster2Uses() + 1);
+  }
+  button->UpdateBoosterUses();
+  button->SetLocked(false, 0);
+  _stageLock = true;  // the field waits for the booster
+  ApplyLock();
+  return true;
 }
 
 void NewTutorial::ProgressStage() {
@@ -109,9 +162,9 @@ void NewTutorial::ChangeStage() {
   const TutorialStageData& stage = _stages[static_cast<size_t>(_stageNum)];
   Trace::Event("tutorial_stage", {{"level", _levelName}, {"stage", _stageNum + 1}, {"of", StageCount()}});
   StageEntered.Raise(_stageNum, StageCount());
-  if (stage.Booster) {
-    // The booster panel is not part of this game yet: there is no button to point at.
-    SkipStage(fmt::format("no booster panel to show {}", static_cast<int>(stage.BoosterType)));
+  ListenToBoosters();
+  if (stage.Booster && !PrepareBoosterStage(stage)) {
+    SkipStage(fmt::format("the button of {} is not on the screen", Name(stage.BoosterType)));
     return;
   }
   Invoke("EnableStage", stage.StageDelay, [this] { EnableStage(); });
@@ -157,9 +210,9 @@ void NewTutorial::EnableStage() {
     _collidersLocked = true;
   }
   if (TutorialOverlay* overlay = _overlay.Get()) {
-    overlay->ShowStage(stage->Text, CutOutRect(*stage), !stage->AwaitTap && !stage->Booster);
+    overlay->ShowStage(stage->Text, CutOutRect(*stage), !stage->AwaitTap && !stage->Booster && !stage->AwaitBooster);
     TutorialHand& hand = overlay->Hand();
-    if (!stage->DisableHand && target) {
+    if (!stage->DisableHand && (target || (stage->Booster && _button))) {
       hand.Show();
       hand.Play();
     }
@@ -191,6 +244,8 @@ void NewTutorial::ClearTutorial() {
   _showLock = _stageLock = false;
   ApplyLock();
   _level = nullptr;
+  _button = nullptr;
+  _lockedField = nullptr;
 }
 
 // [SECTION] What a stage sets up, and undoing it
@@ -219,6 +274,7 @@ void NewTutorial::ReleaseStage() {
 void NewTutorial::OnDestroy() {
   _stageLock = false;
   ReleaseStage();
+  _boosterSubscriptions.Clear();
 }
 
 // [SECTION] Placing the hand and the cut-out
@@ -227,7 +283,16 @@ std::optional<UIRect> NewTutorial::CutOutRect(const TutorialStageData& stage) co
   const PlayingField* field = Field();
   const Camera* camera = Camera::Main();
   const TutorialOverlay* overlay = _overlay.Get();
-  if (stage.NoCutOut || !field || !camera || !overlay) return std::nullopt;
+  if (stage.NoCutOut || !overlay) return std::nullopt;
+  if (stage.Booster && stage.CutOut.empty()) {
+    // An interface target: the cut-out frames the button itself.
+    BoosterButton* button = _button.Get();
+    if (!button) return std::nullopt;
+    const UIRect rect = RectTransform::Of(button->Owner()).ScreenRect();
+    const float pad = stage.CutOutPadding * overlay->GetCanvas().ScaleFactor();
+    return UIRect{rect.Min - glm::vec2(pad), rect.Size + glm::vec2(2.f * pad)};
+  }
+  if (!field || !camera) return std::nullopt;
   std::vector<glm::ivec2> cells = stage.CutOut;
   if (cells.empty() && stage.HasSlot) cells.push_back(stage.Slot);
   if (cells.empty()) return std::nullopt;
@@ -259,6 +324,10 @@ void NewTutorial::PlaceStage() {
   const PlayingField* field = Field();
   if (!_shown || !stage || !overlay || !field) return;
   overlay->SetHole(CutOutRect(*stage));
+  const UIBoosters* panel = UIBoosters::Instance.Get();
+  overlay->SetDimmed(!(panel && panel->HintVisible()));
+  if (BoosterButton* button = TargetButton())
+    overlay->Hand().PointAt(RectTransform::Of(button->Owner()).ScreenRect().Center());
   if (stage->HasSlot)
     if (const FieldSlot* slot = field->SlotAt(stage->Slot)) overlay->Hand().PointAt(TutorialHand::SlotScreenPoint(*field, *slot));
 }

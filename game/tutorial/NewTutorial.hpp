@@ -13,6 +13,7 @@
 
 namespace mf {
 
+class BoosterButton;
 class FieldSlot;
 class Level;
 class PlayingField;
@@ -52,6 +53,8 @@ public:
   bool AwaitsTap() const;
   bool AwaitsBooster() const;
   bool AwaitsSkip() const;
+  // The button a shown booster stage points at.
+  BoosterButton* TargetButton() const;
   // The slot a shown locked stage leaves tappable.
   std::optional<GridCoords> LockedTarget() const;
   // Where the hand points (screen pixels), while shown and not disabled.
@@ -91,6 +94,9 @@ private:
   void PlaceStage();
   PlayingField* Field() const;
   std::string Where() const;
+  // A booster stage: the button, a free use when the stock is low, unlocked.
+  bool PrepareBoosterStage(const TutorialStageData& stage);
+  void ListenToBoosters();
 
   ObjectRef<TutorialOverlay> _overlay;
   ObjectRef<Level> _level;
@@ -103,6 +109,9 @@ private:
   bool _collidersLocked = false;
   ObjectRef<PlayingField> _lockedField;  // the field the locks and colliders were set on
   Subscription _turnSubscription;
+  Subscriptions _boosterSubscriptions;
+  ObjectRef<Component> _boosterPanel;  // the UIBoosters listened to
+  ObjectRef<BoosterButton> _button;
 };
 
 }  // namespace mf

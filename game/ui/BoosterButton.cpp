@@ -15,7 +15,9 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/localization/LocalizeWithFormatting.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 #include "game/ui/ProceduralSprites.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UISpriteResolver.hpp"
 
 namespace mf {
@@ -32,6 +34,10 @@ int32_t SavedUses(const PlayerProgressManager& progress, BoosterType type) {
   }
 }
 }  // namespace
+
+void BoosterButton::SetImages(std::vector<ObjectRef<Image>> images) { _images = std::move(images); }
+void BoosterButton::SetIcon(Image* icon) { _icon = icon; }
+void BoosterButton::SetSelectionRing(GameObject* ring) { _selectionRing = ring; }
 
 void BoosterButton::SetUsesText(Label* label, GameObject* badge) {
   _usesText = label;
@@ -73,6 +79,16 @@ void BoosterButton::Listen() {
     _notEnoughClick = button->OnClick.Subscribe([this] { OnNotEnoughButtonClick(); });
 }
 
+void BoosterButton::LateUpdate() {
+  const UIBoosters* panel = UIBoosters::Instance.Get();
+  const bool selected = panel && _boosterType != mf::BoosterType::None && panel->SelectedBooster() == _boosterType;
+  if (selected == _selected) return;
+  _selected = selected;
+  if (GameObject* ring = _selectionRing.Get()) ring->SetActive(selected);
+  // The chosen booster stands a little proud of the row.
+  GetTransform().SetLocalScale(glm::vec3(selected ? 1.08f : 1.f));
+}
+
 void BoosterButton::OnDestroy() {
   _notEnoughClick.Reset();
   _priceBounceSq.Kill();
@@ -81,6 +97,7 @@ void BoosterButton::OnDestroy() {
 
 void BoosterButton::SetLocked(bool value, int unlockLevelNumber) {
   _locked = value;
+  _unlockLevelNumber = unlockLevelNumber;
   if (CanvasGroup* cover = LockedBlockCg()) {
     cover->SetAlpha(value ? 1.f : 0.f);
     cover->SetBlocksRaycasts(value);
@@ -120,6 +137,8 @@ void BoosterButton::UpdateBooster(int usesLeft) {
   const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
   const int32_t price = usesLeft <= 0 && _boosterData ? _boosterData->PurchasePrice() : 0;
   const bool showPrice = price > 0;
+  _shownUses = usesLeft > 0 ? usesLeft : 0;
+  _shownPrice = price;
   if (Label* uses = UsesText()) uses->SetText(std::to_string(usesLeft > 0 ? usesLeft : 0));
   if (Label* priceText = PriceText()) priceText->SetText(std::to_string(price));
   if (GameObject* badge = _usesBadge.Get()) badge->SetActive(!showPrice && !_locked);
@@ -127,6 +146,7 @@ void BoosterButton::UpdateBooster(int usesLeft) {
   if (Image* icon = PriceIcon()) icon->SetEnabled(showPrice);
 
   const bool unaffordable = progress && progress->Coins() < price;
+  _affordable = !unaffordable;
   Button* main = MainButton();
   if (main) main->SetInteractable(!unaffordable);
   if (Button* notEnough = NotEnoughMoneyButton()) {
@@ -139,6 +159,7 @@ void BoosterButton::UpdateBooster(int usesLeft) {
 }
 
 void BoosterButton::OnNotEnoughButtonClick() {
+  ++_priceBounces;
   Label* price = PriceText();
   if (!price) return;
   _priceBounceSq.Kill();
@@ -219,11 +240,23 @@ BoosterButton& BoosterButton::Create(GameObject& parent, mf::BoosterType type) {
   World& world = parent.GetWorld();
   GameObject& root = world.Create("Booster_" + std::to_string(static_cast<int>(type)), &parent.GetTransform());
   root.SetActive(false);  // everything is set before it comes alive
-  RectTransform::Of(root).SetSizeDelta({210.f, 210.f});
-  auto& back = root.AddComponent<Image>();
+  RectTransform::Of(root).SetSizeDelta(glm::vec2(PlayScreenLayout::BoosterButtonSize));
+  // Behind the back: the gold ring shown while the panel has this booster selected.
+  GameObject& ringGo = world.Create("Selection", &root.GetTransform());
+  RectTransform::Of(ringGo).Stretch({-12.f, -12.f, -12.f, -12.f});
+  auto& ring = ringGo.AddComponent<Image>();
+  ring.SetSprite(Sprite::RoundedRect(64.f));
+  ring.SetColor({1.f, 0.8f, 0.2f, 1.f});
+  ring.SetRaycastTarget(false);
+  ringGo.SetActive(false);
+  GameObject& backGo = world.Create("Back", &root.GetTransform());
+  RectTransform::Of(backGo).Stretch();
+  auto& back = backGo.AddComponent<Image>();
   back.SetSprite(Sprite::RoundedRect(52.f));
   back.SetColor(BackColor);
+  back.SetRaycastTarget(false);  // the button on the root takes the press
   auto& main = root.AddComponent<Button>();
+  main.SetTargetGraphic(&back);
   main.SetPressedScale(0.92f);
 
   GameObject& iconGo = Part(root, "Icon", {0.5f, 0.5f}, {0.f, 6.f}, {150.f, 150.f});
@@ -286,6 +319,7 @@ BoosterButton& BoosterButton::Create(GameObject& parent, mf::BoosterType type) {
   button.SetPriceText(&price, &coin, &pill);
   button.SetButtons(&main, &notEnough);
   button.SetLockedBlock(&cover, &level);
+  button.SetSelectionRing(&ringGo);
   button.SetLocked(false, 0);
   root.SetActive(true);
   return button;

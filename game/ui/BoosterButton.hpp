@@ -24,7 +24,8 @@ class LocalizeWithFormatting;
 // the level that unlocks it. The panel binds the main button's press to its selection.
 class BoosterButton : public Component {
 public:
-  // The default look under `parent` (a 210 x 210 element; the caller places it).
+  // The default look under `parent` (a square of the play layout's button size, pivot at
+  // its centre; the caller places it).
   static BoosterButton& Create(GameObject& parent, BoosterType type);
 
   mf::BoosterType BoosterType() const { return _boosterType; }
@@ -35,6 +36,7 @@ public:
   // booster's pictures are hidden.
   void SetLocked(bool value, int unlockLevelNumber);
   bool Locked() const { return _locked; }
+  int UnlockLevelNumber() const { return _unlockLevelNumber; }
   // Keeps the booster's description (its icon, its price), then refreshes the uses.
   void UpdateBooster(const BoosterData* data);
   // Reads the saved uses of this booster and the coins: uses, or the price when none are
@@ -45,6 +47,13 @@ public:
   // The default animation when a use was added: the button swells and settles.
   void PlayAddedAnimation();
 
+  // What the button shows now: the uses, the price (0 while uses are left), whether the
+  // player can pay, and how many price bounces were started.
+  int ShownUses() const { return _shownUses; }
+  int ShownPrice() const { return _shownPrice; }
+  bool Affordable() const { return _affordable; }
+  int PriceBounces() const { return _priceBounces; }
+
   Button* MainButton() const { return _thisButton.Get(); }
   Button* NotEnoughMoneyButton() const { return _notEnoughMoneyButton.Get(); }
   Label* UsesText() const { return _usesText.Get(); }
@@ -53,16 +62,21 @@ public:
   CanvasGroup* LockedBlockCg() const { return _lockedBlockCg.Get(); }
 
   // [SECTION] Parts (the default look sets them)
-  void SetImages(std::vector<ObjectRef<Image>> images) { _images = std::move(images); }
-  void SetIcon(Image* icon) { _icon = icon; }
+  void SetImages(std::vector<ObjectRef<Image>> images);
+  void SetIcon(Image* icon);
   void SetUsesText(Label* label, GameObject* badge);
   void SetPriceText(Label* label, Image* icon, GameObject* pill);
   void SetButtons(Button* main, Button* notEnoughMoney);
   void SetLockedBlock(CanvasGroup* cover, LocalizeWithFormatting* levelRequiredText);
+  // The ring shown round the button while the panel has its booster selected.
+  void SetSelectionRing(GameObject* ring);
+  bool Selected() const { return _selected; }
 
 protected:
   // When created: remembers the price label's colour and listens to the second button.
   void Start() override;
+  // After every update: the ring follows the panel's selection. Must not start flows.
+  void LateUpdate() override;
   // Stops the bounce; the subscription ends with the component.
   void OnDestroy() override;
 
@@ -84,9 +98,16 @@ private:
   ObjectRef<Button> _notEnoughMoneyButton;
   ObjectRef<CanvasGroup> _lockedBlockCg;
   ObjectRef<LocalizeWithFormatting> _lockedLevelRequiredText;
+  ObjectRef<GameObject> _selectionRing;
+  bool _selected = false;
   Color _initPriceTextColor = ColorWhite;
   bool _initColorTaken = false;
   bool _locked = false;
+  int _unlockLevelNumber = 0;
+  int _shownUses = 0;
+  int _shownPrice = 0;
+  bool _affordable = true;
+  int _priceBounces = 0;
   Sequence _priceBounceSq;
   Sequence _addedSq;
   Subscription _notEnoughClick;

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/flow/GameManager.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 #include "game/uikit/ScaleAnimation.hpp"
 
 namespace mf {
@@ -36,7 +37,8 @@ RestartButton& RestartButton::Create(GameObject& parent) {
   root.SetActive(false);  // everything is set before it comes alive
   RectTransform& rect = RectTransform::Of(root);
   rect.SetAnchors({0.f, 0.f}, {0.f, 0.f});
-  rect.SetAnchoredPosition({110.f, 110.f});
+  // At the left end of the booster band.
+  rect.SetAnchoredPosition({PlayScreenLayout::BandEndButtonInset, PlayScreenLayout::BoosterPanelCenterY});
   rect.SetSizeDelta({140.f, 140.f});
   auto& image = root.AddComponent<Image>();
   image.SetSprite(Sprite::Circle());

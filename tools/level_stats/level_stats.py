@@ -2,7 +2,8 @@
 """Win rates of every level of the catalogue, for the bots of mintfall-sim.
 
 Plays each level of assets/catalogue.json (tutorials first, then the regular levels)
-with `mintfall-sim --level L --games G --bot greedy|random|lookahead --seed S` and writes a
+with `mintfall-sim --level L --games G --bot greedy|random|lookahead --seed S` (and the greedy
+bot once more with `--boosters`, from the boosters' initial stock) and writes a
 table of the win rates, the median moves used and the level's par (the planner's median
 moves over the games it won) into docs/levels.md, between the marker comments
 <!-- level-stats:begin --> and <!-- level-stats:end --> (added at the end when missing).
@@ -26,7 +27,7 @@ import sys
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 BEGIN = "<!-- level-stats:begin -->"
 END = "<!-- level-stats:end -->"
-BOTS = ("greedy", "random", "lookahead")
+BOTS = ("greedy", "greedy+boosters", "random", "lookahead")
 
 
 def fail(message):
@@ -67,9 +68,14 @@ def describe(level_path):
 
 
 def play(sim, level_path, bot, games, seed, rules_only=False):
+    # "greedy+boosters": the greedy bot that may use boosters, from their initial stock.
+    boosters = bot.endswith("+boosters")
+    bot = bot.removesuffix("+boosters")
     cmd = [sim, "--level", level_path, "--games", str(games), "--bot", bot, "--seed", str(seed)]
     if rules_only:
         cmd.append("--rules-only")
+    if boosters:
+        cmd.append("--boosters")
     run = subprocess.run(cmd, capture_output=True, text=True)
     if run.returncode != 0:
         last = run.stderr.strip().splitlines()[-1:] or ["no message"]
@@ -90,14 +96,15 @@ def table(rows, games, seed, rules_only):
         f"{seed + games - 1}{mode}); rerun it after changing a level. Par is the planner's median moves "
         "over the games it won.",
         "",
-        "| # | Level | Kind | Moves | Goals | Greedy wins | Random wins | Lookahead wins | Greedy median moves "
-        "| Random median moves | Par |",
-        "|---|---|---|---|---|---|---|---|---|---|---|",
+        "| # | Level | Kind | Moves | Goals | Greedy wins | Greedy wins with boosters | Random wins | Lookahead wins "
+        "| Greedy median moves | Random median moves | Par |",
+        "|---|---|---|---|---|---|---|---|---|---|---|---|",
     ]
     for r in rows:
         lines.append(
             f"| {r['index']} | {r['name']} | {r['kind']} | {r['moves']} | {r['goals']} "
-            f"| {r['greedy']['win_rate'] * 100:.1f} % | {r['random']['win_rate'] * 100:.1f} % "
+            f"| {r['greedy']['win_rate'] * 100:.1f} % | {r['greedy+boosters']['win_rate'] * 100:.1f} % "
+            f"| {r['random']['win_rate'] * 100:.1f} % "
             f"| {r['lookahead']['win_rate'] * 100:.1f} % "
             f"| {r['greedy']['moves_used']['median']:g} | {r['random']['moves_used']['median']:g} "
             f"| {par(r['lookahead'])} |")
@@ -162,7 +169,8 @@ def main():
 
     write_doc(args.doc, table(rows, args.games, args.seed, args.rules_only))
     for r in rows:
-        print(f"{r['name']}: greedy {r['greedy']['win_rate'] * 100:.1f} %, random {r['random']['win_rate'] * 100:.1f} %, "
+        print(f"{r['name']}: greedy {r['greedy']['win_rate'] * 100:.1f} % "
+              f"({r['greedy+boosters']['win_rate'] * 100:.1f} % with boosters), random {r['random']['win_rate'] * 100:.1f} %, "
               f"lookahead {r['lookahead']['win_rate'] * 100:.1f} % (par {par(r['lookahead'])})")
 
 

@@ -257,6 +257,87 @@ TEST_F(RenderWindowTest, DepthTextureCameraAndMultipleCameras) {
   EXPECT_TRUE(Reddish(At({0, 0.9f, 0}))) << "the second camera draws over the first without clearing it";
 }
 
+TEST_F(RenderWindowTest, OnlyMaterialsWithAMainTextureSampleIt) {
+  auto material = Colored({1, 1, 1, 1}, "Unlit");
+  Object(Primitives::Plane(6, 6, 1), material, {0, 0, 0});
+  material->SetMainTexture(Texture::Checker());
+  Render();
+  EXPECT_GT(CountWhere(Magenta), 500) << "the checker's magenta squares";
+  EXPECT_GT(CountWhere(White), 500) << "and its white ones";
+  material->SetMainTexture(nullptr);
+  Render();
+  EXPECT_EQ(CountWhere(Magenta), 0) << "no texture: the plain colour";
+  EXPECT_GT(CountWhere(White), 500);
+}
+
+TEST_F(RenderWindowTest, SoftParticlesReadTheDepthWhereverTheyAreDrawn) {
+  // A framebuffer whose depth the copy can take, so the scene is drawn straight into it;
+  // the test window's own 16-bit depth makes the renderer draw offscreen first.
+  GLuint fbo = 0, color = 0, depth = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glGenRenderbuffers(1, &color);
+  glBindRenderbuffer(GL_RENDERBUFFER, color);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, W, H);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+  glGenRenderbuffers(1, &depth);
+  glBindRenderbuffer(GL_RENDERBUFFER, depth);
+  glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, W, H);
+  glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+  ASSERT_EQ(glCheckFramebufferStatus(GL_FRAMEBUFFER), static_cast<GLenum>(GL_FRAMEBUFFER_COMPLETE));
+
+  Object(Primitives::Plane(40, 40, 40), Colored({0.1f, 0.1f, 0.1f, 1}, "Unlit"), {0, 0, 0});
+  auto& fx = world.Create("fx").AddComponent<ParticleSystem>();
+  fx.Shape = ParticleShape::Point;
+  fx.StartSpeed = {0, 0};
+  fx.StartSize = {3.f, 3.f};
+  fx.StartLifetime = {100.f, 100.f};
+  // Low enough that the lower part of the spot comes within the fading distance of the
+  // ground, high enough that its centre stays clear of it.
+  const glm::vec3 at{0, 0.65f, 2};
+  const glm::vec3 lowerPart{0, 0.05f, 1.2f};
+  fx.GetTransform().SetPosition(at);
+  fx.Emit(1);
+  // Under the bend the spot sinks well below where it would stand unbent.
+  const glm::vec4 curveOrigin{0, 0, -4, 0};
+  const float curvature = 0.12f, drop = curvature * 36.f;
+  struct Case {
+    const char* What;
+    unsigned Target;
+    bool Bent;
+  };
+  for (const Case& c : {Case{"window, flat", 0, false}, Case{"own framebuffer, flat", fbo, false},
+                        Case{"window, bent", 0, true}, Case{"own framebuffer, bent", fbo, true}}) {
+    SCOPED_TRACE(c.What);
+    Shader::SetGlobalVector("_CurveOrigin", curveOrigin);
+    Shader::SetGlobalFloat("_Curvature", curvature);
+    Shader::SetGlobalVector("_Scale", {1, 0, 1, 0});
+    if (c.Bent)
+      Shader::EnableKeyword("BEND_ON");
+    else
+      Shader::DisableKeyword("BEND_ON");
+    const glm::vec3 centre = at - glm::vec3(0, c.Bent ? drop : 0.f, 0);
+    auto frame = [&](bool soft) {
+      camera->DepthTexture = soft;
+      renderer->RenderFrame(world, W, H, c.Target);
+      EXPECT_TRUE(renderer->ReadPixels(pixels, width, height));
+      return pixels;
+    };
+    const std::vector<uint8_t> hard = frame(false);
+    const Pixel hardCentre = At(centre);
+    const Pixel hardContact = At(lowerPart);
+    frame(true);
+    EXPECT_GT(hardCentre.R, 100) << "the spot shows over the dark ground";
+    EXPECT_NEAR(At(centre).R, hardCentre.R, 8) << "far above the ground the spot stays whole";
+    if (!c.Bent) {
+      EXPECT_LT(At(lowerPart).R + 30, hardContact.R) << "it fades where it meets the ground";
+    }
+  }
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteRenderbuffers(1, &color);
+  glDeleteRenderbuffers(1, &depth);
+}
+
 TEST_F(RenderWindowTest, EdgeSmoothingBlendsSilhouettesBeforeTheFrameIsRead) {
   // A white box turned on a dark ground: its slanted edges are stairs, unless smoothed.
   // Drawn straight into the target, and through the scene buffer a depth copy needs.

@@ -4,6 +4,7 @@
 
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/Image.hpp"
 #include "game/cheats/CheatsPanel.hpp"
 #include "game/cheats/EzCheats.hpp"
 #include "game/cheats/EzCheatsWindow.hpp"
@@ -11,7 +12,9 @@
 #include "game/flow/MovesTracker.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/services/Services.hpp"
+#include "game/ui/BoosterButton.hpp"
 #include "game/ui/RestartButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIWinScreen.hpp"
@@ -58,6 +61,17 @@ TEST_F(CheatsWindowTest, CoinsAndBoostersAreAddedToTheStore) {
   EXPECT_EQ(store->GetInt("Coins"), 1057);
   Control("B1 + 1").Press();
   EXPECT_EQ(scene.Progress->Booster1Uses(), hammers + 1);
+
+  // On a regular level the booster panel shows the added use at once.
+  scene.Cheats.Window->LevelSelectionDropdown()->Select(TutorialCount());
+  Control("Launch").Press();
+  ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); }));
+  Control("B3 + 1").Press();
+  const BoosterButton* button = scene.Boosters->ButtonForType(BoosterType::Booster_3);
+  ASSERT_TRUE(button);
+  EXPECT_EQ(button->ShownUses(), scene.Progress->Booster3Uses());
+  Control("B3 + 1").Press();
+  EXPECT_EQ(button->ShownUses(), scene.Progress->Booster3Uses());
 }
 
 TEST_F(CheatsWindowTest, LaunchingTheFirstRegularLevelStartsItAfterTheTutorials) {

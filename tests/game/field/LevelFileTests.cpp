@@ -229,6 +229,7 @@ TEST_F(FieldTest, BadTutorialStagesAndActsGiveOneLine) {
       {"/TutorialStages/2/StageDelay", -1, "levels/Test.json: /TutorialStages/2/StageDelay:"},
       {"/TutorialStages/2/Text", "", "levels/Test.json: /TutorialStages/2/Text:"},
       {"/TutorialStages/2/Hand", true, "levels/Test.json: /TutorialStages/2/Hand: a known field"},
+      {"/TutorialStages/0/AwaitBooster", true, "levels/Test.json: /TutorialStages/0/AwaitBooster:"},
       {"/TutorialAct", "Tutorial", "levels/Test.json: /TutorialAct: TutorialControls or TutorialWoodenCoin"},
       {"/TutorialAct", {{"Act", "TutorialControls"}, {"TimesHintShown", -2}},
        "levels/Test.json: /TutorialAct/TimesHintShown:"},

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/platform/LogCapture.hpp"
 #include "engine/render/Camera.hpp"
@@ -10,6 +11,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
 #include "engine/ui/Label.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UISystem.hpp"
 #include "game/autoplay/AutoplayBot.hpp"
 #include "game/field/FieldReferer.hpp"
@@ -23,6 +25,11 @@
 #include "game/road/SplineNodeRenderer.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
+#include "game/ui/BoosterButton.hpp"
+#include "game/ui/UIBoosters.hpp"
+#include "game/autoplay/StateShots.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CutoutOverlay.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UILevelIndicator.hpp"
@@ -105,7 +112,7 @@ TEST_F(GameSceneTest, EachStateShowsItsScreens) {
   EXPECT_EQ(TextOf(scene.Title), TextOf(scene.Indicator)) << "title and indicator agree on the number";
   EXPECT_EQ(TextOf(scene.Title), "Level 4");
   EXPECT_FALSE(Visible(scene.Start));
-  EXPECT_FALSE(Visible(scene.Coins));
+  EXPECT_TRUE(Visible(scene.Coins)) << "the player sees the coins boosters are paid with";
   EXPECT_TRUE(scene.MainCamera->IsOrthographic());
 
   ASSERT_TRUE(settledIn(UIState::Finish));
@@ -260,4 +267,78 @@ TEST_F(GameSceneTest, ALevelPlayedOnItsOwnEndsOnTheLoseScreenAndRetryReplaysIt) 
   EXPECT_EQ(LevelName(), "Level 4");
   EXPECT_EQ(MovesTracker::Instance->MovesLeft(), budget);
   EXPECT_EQ(store->GetInt("Level"), 0) << "a loss keeps the index";
+}
+
+// Every element of the play screen keeps clear of the others and of the screen's edges, on
+// a short and on a tall phone; the coin counter goes back to the top of the menus after play.
+TEST_F(GameSceneTest, PlayScreenElementsDoNotOverlap) {
+  store->SetInt("Level", 3);
+  Begin();
+  Bot();  // presses play on the start screen
+  ASSERT_TRUE(RunUntil([&] { return GameScene::FieldAcceptsTaps(); }, 120.0));
+  const GameObject* gear = nullptr;
+  for (GameObject* root : world->ActiveScene().Roots())
+    for (Button* b : root->GetComponentsInChildren<Button>())
+      if (b->Owner().Name() == "PlaySettingsButton") gear = &b->Owner();
+  ASSERT_TRUE(gear);
+  std::vector<const GameObject*> elements{&scene.Hud.Goals->Owner(), &scene.Hud.Moves->Owner(), &scene.Title->Owner(),
+                                          &scene.Coins->Owner(),      &scene.Restart->Owner(),    gear};
+  for (const GameObject* e : elements) EXPECT_TRUE(e->ActiveInHierarchy()) << e->Name();
+
+  for (glm::ivec2 screen : {glm::ivec2(540, 960), glm::ivec2(540, 1170)}) {
+    UISystem::Get().SetScreenSize(screen);
+    std::vector<UIRect> rects;
+    for (const GameObject* e : elements) {
+      UIRect r = RectTransform::Of(const_cast<GameObject&>(*e)).ScreenRect();
+      EXPECT_TRUE(r.Min.x >= 0 && r.Min.y >= 0 && r.Max().x <= screen.x && r.Max().y <= screen.y)
+          << e->Name() << " leaves the " << screen.x << "x" << screen.y << " screen";
+      rects.push_back(r);
+    }
+    for (size_t i = 0; i < rects.size(); ++i)
+      for (size_t j = i + 1; j < rects.size(); ++j) {
+        const UIRect &a = rects[i], &b = rects[j];
+        const bool overlap = a.Min.x < b.Max().x && b.Min.x < a.Max().x && a.Min.y < b.Max().y && b.Min.y < a.Max().y;
+        EXPECT_FALSE(overlap) << elements[i]->Name() << " and " << elements[j]->Name() << " at " << screen.x << "x"
+                              << screen.y;
+      }
+  }
+  UISystem::Get().SetScreenSize({540, 960});
+  const glm::vec2 inPlay = RectTransform::Of(scene.Coins->Owner()).ScreenRect().Center();
+  scene.UI->ChangeState(UIState::Start);
+  const glm::vec2 inMenus = RectTransform::Of(scene.Coins->Owner()).ScreenRect().Center();
+  EXPECT_NEAR(inMenus.x, 270.f, 1.f) << "centred at the top of the menus";
+  EXPECT_LT(inMenus.y, inPlay.y);
+}
+
+// What --shot-on BoosterHint relies on: asked for the hint, the bot selects a booster, the
+// screen reads as the hint with its cut-out round the field while the bot holds, and once
+// let go the bot uses the booster on its next tap.
+TEST_F(GameSceneTest, TheBotShowsABoosterHintAndThenUsesTheBooster) {
+  store->SetInt("Level", 12);  // every booster unlocked
+  Begin();
+  AutoplayBot& bot = Bot();
+  bool pictureTaken = false;
+  bot.SetBoosterHintWanted([&] { return !pictureTaken; });
+  bot.SetHold([&] { return !pictureTaken && StateShots::CurrentScreen() == "BoosterHint"; });
+  ASSERT_TRUE(RunUntil([&] { return StateShots::CurrentScreen() == "BoosterHint"; }, 120.0));
+  const UIBoosters* panel = UIBoosters::Instance.Get();
+  ASSERT_TRUE(panel);
+  const BoosterType chosen = panel->SelectedBooster();
+  EXPECT_NE(chosen, BoosterType::None);
+  const CutoutOverlay* dim = scene.Hud.HudCanvas->Owner().GetComponentInChildren<CutoutOverlay>(true);
+  ASSERT_TRUE(dim);
+  RunUntil([] { return false; }, 1.0);
+  EXPECT_EQ(panel->SelectedBooster(), chosen) << "held while the picture is due";
+  for (int b = 1; b <= 3; ++b) {
+    const auto type = static_cast<BoosterType>(b);
+    EXPECT_EQ(panel->ButtonForType(type)->Selected(), type == chosen) << "only the chosen button wears the ring";
+  }
+  ASSERT_EQ(dim->Holes().size(), 1u) << "the field stays lit";
+  EXPECT_TRUE(dim->CutoutEnabled());
+
+  auto uses = [&] { return scene.Progress->Booster1Uses() + scene.Progress->Booster2Uses() + scene.Progress->Booster3Uses(); };
+  const int32_t usesBefore = uses();
+  pictureTaken = true;
+  ASSERT_TRUE(RunUntil([&] { return panel->SelectedBooster() == BoosterType::None; }, 30.0));
+  EXPECT_EQ(uses(), usesBefore - 1) << "the booster was used";
 }

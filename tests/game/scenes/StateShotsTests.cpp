@@ -36,6 +36,10 @@ TEST(StateShotsTest, RequestsAreStateEqualsFile) {
       {"Lose", "'Lose' is not STATE=FILE"},
       {"Lose=", "'Lose=' is not STATE=FILE"},
       {"=d.png", "'=d.png' is not STATE=FILE"},
+      {"Tutorial1=t.png", ""},
+      {"Tutorial1.2=t2.png", ""},
+      {"Tutorial1=again.png", "Tutorial1 is given twice"},
+      {"Tutorial=e.png", "'Tutorial=e.png' is not STATE=FILE"},
   };
   StateShots shots;
   for (const Case& c : cases) {

@@ -97,3 +97,22 @@ TEST(RulesSimTest, ThePlannerTakesTheTapThatWinsOverTheBiggestMerge) {
   FieldState stuck = test::MakeState(setup, {"I1 2 4 8 16 32"});
   EXPECT_FALSE(planner.Choose(stuck));
 }
+
+// The booster bot takes the use that advances the goals most, only among those in stock,
+// and none when no use would help.
+TEST(RulesSimTest, TheBoosterBotUsesOnlyWhatHelpsAndWhatItHas) {
+  auto setup = std::make_shared<FieldSetup>();
+  const test::RulesKinds k = test::AddRulesKinds(*setup);
+  setup->Goals = {{GoalType::LockDestruction, NoKind, 1}};
+  const std::vector<std::string> picture{"2 L99 4", "8 4 2"};
+  test::DesignCells(*setup, picture);
+  const FieldState state = test::MakeState(setup, picture);
+  (void)k;
+  // Only the hammer opens the lock of 99 at once; it wins the level.
+  const auto pick = RulesBots::Booster(state, {1, 1, 1});
+  ASSERT_TRUE(pick);
+  EXPECT_EQ(pick->Type, BoosterType::Booster_1);
+  EXPECT_EQ(pick->At, (GridCoords{1, 1}));
+  // Without a hammer nothing reaches the lock: no use is worth it.
+  EXPECT_FALSE(RulesBots::Booster(state, {0, 1, 1}));
+}

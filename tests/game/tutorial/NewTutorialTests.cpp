@@ -12,7 +12,12 @@
 #include "game/field/LevelFile.hpp"
 #include "game/field/PlayingField.hpp"
 #include "engine/platform/Localization.hpp"
+#include "engine/platform/Resources.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "game/autoplay/StateShots.hpp"
 #include "game/tutorial/GameTutorials.hpp"
+#include "engine/ui/Image.hpp"  // BoosterButton.hpp holds handles to images
+#include "game/ui/BoosterButton.hpp"
 #include "game/tutorial/NewTutorial.hpp"
 #include "game/tutorial/SkipTutorialHint.hpp"
 #include "game/tutorial/TutorialHand.hpp"
@@ -111,6 +116,7 @@ TEST_F(NewTutorialTest, ALockedStageTakesATapOnItsTargetOnlyAndShowsItsPointers)
   EXPECT_EQ(CollidersOn(), 1);
   EXPECT_TRUE(ColliderOn(1, 0));
   EXPECT_EQ(tutorial->LockedTarget(), std::optional<GridCoords>(GridCoords{1, 0}));
+  EXPECT_EQ(StateShots::CurrentScreen(), "TutorialTest") << "what --shot-on TutorialTest waits for";
 
   Tap(0, 0);  // beside the target: nothing happens
   EXPECT_TRUE(ShownAt(0));
@@ -118,6 +124,8 @@ TEST_F(NewTutorialTest, ALockedStageTakesATapOnItsTargetOnlyAndShowsItsPointers)
   Tap(1, 0);
   EXPECT_EQ(tutorial->StageNum(), 1);
   EXPECT_EQ(CollidersOn(), Field().Columns() * Field().Rows()) << "after the tap every slot is tappable again";
+  ASSERT_TRUE(RunUntil([&] { return ShownAt(1); }, 10));
+  EXPECT_EQ(StateShots::CurrentScreen(), "TutorialTest.2");
 }
 
 // The stage-change fault: a stage advanced by another way than its tap (a booster event or
@@ -191,4 +199,58 @@ TEST_F(NewTutorialTest, TheAutoplayFollowsTheShippedTutorials) {
       "autoplay: Tutorial 2 stage 1 of 3", "autoplay: Tutorial 2 stage 2 of 3", "autoplay: Tutorial 2 stage 3 of 3",
       "autoplay: Tutorial 3 stage 1 of 3", "autoplay: Tutorial 3 stage 2 of 3", "autoplay: Tutorial 3 stage 3 of 3"};
   EXPECT_EQ(stages, expected);
+}
+
+// [SECTION] Booster stages, on the test level beside this file
+
+namespace {
+
+class BoosterStageTest : public NewTutorialTest {
+protected:
+  void BeginBoosterLevel() {
+    const auto path = Resources::Root().parent_path() / "tests/game/tutorial/levels/Tutorial Booster.json";
+    LevelCatalogue catalogue = Shipped();
+    catalogue.Tutorials = {std::make_shared<const LevelFile>(LevelFile::Load(path, ContentDatabase::Instance()))};
+    Begin(catalogue);
+    tutorial = scene.Tutorials->Staged();
+    ASSERT_TRUE(RunUntil([&] { return ShownAt(0); }, 30));
+  }
+};
+
+}  // namespace
+
+TEST_F(BoosterStageTest, ABoosterStageGrantsAUseFramesTheUnlockedButtonAndHoldsTheField) {
+  store->SetInt("Booster1Uses", 0);
+  BeginBoosterLevel();
+  EXPECT_EQ(store->GetInt("Booster1Uses"), 1) << "a stock of 0, at most the initial amount, gets one use";
+  BoosterButton* button = tutorial->TargetButton();
+  ASSERT_NE(button, nullptr);
+  EXPECT_EQ(button->BoosterType(), BoosterType::Booster_1);
+  EXPECT_FALSE(button->Locked());
+  RunUntil([] { return false; }, 1);
+  EXPECT_TRUE(Field().ControlsLockedBy(ControlsLock::Tutorial)) << "the field waits for the booster";
+  const UIRect rect = RectTransform::Of(button->Owner()).ScreenRect();
+  ASSERT_TRUE(tutorial->Overlay()->Hole().has_value());
+  EXPECT_TRUE(tutorial->Overlay()->Hole()->Contains(rect.Min) && tutorial->Overlay()->Hole()->Contains(rect.Max()));
+  ASSERT_TRUE(tutorial->HandPoint().has_value());
+  EXPECT_NEAR(glm::distance(*tutorial->HandPoint(), rect.Center()), 0.f, 1.f);
+
+  // The player presses the button: the next stage shows where to use it.
+  EXPECT_TRUE(AutoplayBot::Pressable(button->MainButton()));
+  Input::InjectPress(rect.Center().x, rect.Center().y);
+  ASSERT_TRUE(RunUntil([&] { return ShownAt(1); }, 10));
+  EXPECT_FALSE(tutorial->Overlay()->SkipShown()) << "the touch on the field is the booster's";
+  RunUntil([] { return false; }, 1);
+  EXPECT_FALSE(Field().ControlsLockedBy(ControlsLock::Tutorial));
+  const FieldSlot* ice = Field().SlotAt({2, 1});
+  const glm::vec2 point(scene.MainCamera->WorldToScreenPoint(ice->GetTransform().Position()));
+  Input::InjectPress(point.x, point.y);
+  ASSERT_TRUE(RunUntil([&] { return tutorial->StageNum() == 2; }, 10));
+  EXPECT_TRUE(RunUntil([&] { return !ice->CoveredInIce(); }, 10)) << "the hammer smashes the ice";
+}
+
+TEST_F(BoosterStageTest, AStockAboveTheInitialAmountGetsNoFreeUse) {
+  store->SetInt("Booster1Uses", 3);  // the hammer starts with 2
+  BeginBoosterLevel();
+  EXPECT_EQ(store->GetInt("Booster1Uses"), 3);
 }

@@ -120,3 +120,21 @@ TEST_F(TutorialActsTest, AnActWithNothingToPointAtWaitsForTheNextMove) {
   RunUntil([] { return false; }, 0.5);
   EXPECT_FALSE(act->Finished());
 }
+
+TEST_F(TutorialActsTest, WoodBrokenBeforeTheHandComesEndsTheActWithoutIt) {
+  nlohmann::json details = Stacks();
+  details[4] = {{"At", {1, 1}}, {"HasUniqueCoin", true}, {"UniqueCoinData", "Wooden Coin"}};
+  BeginWith({{"Act", "TutorialWoodenCoin"}, {"DelayBeforeHand", 1.0}}, details);
+  TutorialWoodenCoin* act = ActOf<TutorialWoodenCoin>();
+  ASSERT_NE(act, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return act->MarkerShown(); }, 2));
+  Field().UniqueDestructionPerformed.Raise();
+  bool handSeen = false;
+  RunUntil([&] {
+    handSeen = handSeen || act->HandShown();
+    return false;
+  }, 2);
+  EXPECT_FALSE(handSeen);
+  EXPECT_FALSE(act->MarkerShown());
+  EXPECT_TRUE(act->Finished());
+}
