@@ -148,6 +148,7 @@ int Play(const AppOptions& options, GameOptions& game) {
     bot->SetUseBoosters(game.Boosters);
     bot->SetHold([&game] { return game.Shots.Waiting(StateShots::CurrentScreen()); });
     bot->SetSettingsWanted([&game] { return game.Shots.Waiting("Settings"); });
+    bot->SetBoosterHintWanted([&game] { return game.Shots.Waiting("BoosterHint"); });
   }
   if (!game.Shots.Empty()) {
     game.Shots.Install();
@@ -187,8 +188,9 @@ int main(int argc, char** argv) {
   line.Int("--wins", "N", "with --autoplay: quit with status 0 after the N-th won level", game.Wins, 1, INT32_MAX);
   line.StringList("--shot-on", "STATE=FILE",
                   "PNG of the screen one second after the UI first stays in STATE (Start, ActionPhase, Lose, "
-                  "Finish, Settings: the settings window, which the autoplay opens in play, or a tutorial stage: "
-                  "Tutorial1 is the first stage of Tutorial 1, Tutorial1.2 its second); repeatable; needs a window",
+                  "Finish, Settings: the settings window, which the autoplay opens in play, BoosterHint: the hint "
+                  "of a booster the autoplay selects, or a tutorial stage: Tutorial1 is the first stage of "
+                  "Tutorial 1, Tutorial1.2 its second); repeatable; needs a window",
                   game.ShotOn);
   line.Choice("--animation-speed", {"1", "1.5", "2"}, "how fast the field and screens animate (saved)",
               game.AnimationSpeed);

@@ -26,11 +26,11 @@
 #include "game/scenes/StartScreen.hpp"
 #include "game/sim/RulesBots.hpp"
 #include "game/sim/SimRunner.hpp"
+#include "game/ui/BoosterButton.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/tutorial/NewTutorial.hpp"
 #include "game/tutorial/SkipTutorialHint.hpp"
 #include "game/tutorial/TutorialOverlay.hpp"
-#include "game/ui/BoosterButton.hpp"
-#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UILoseScreen.hpp"
 #include "game/ui/UIWinScreen.hpp"
 #include "game/uikit/UIManager.hpp"
@@ -169,6 +169,42 @@ bool AutoplayBot::PressButton(const Button* button) {
   return true;
 }
 
+bool AutoplayBot::UseBooster() {
+  UIBoosters* panel = UIBoosters::Instance.Get();
+  const PlayingField* field = GameScene::CurrentField();
+  const Camera* camera = Camera::Main();
+  if (!panel || !field || !camera) return false;
+  if (panel->SelectedBooster() != BoosterType::None) {
+    // Chosen: the touch on its target (or anywhere off the field, to let go of it).
+    const FieldSlot* slot = _boosterTarget ? field->SlotAt(*_boosterTarget) : nullptr;
+    _boosterTarget.reset();
+    if (!slot) return false;
+    Press(glm::vec2(camera->WorldToScreenPoint(slot->GetTransform().Position())));
+    return true;
+  }
+  if (!field->TakesBooster()) return false;
+  // A booster counts when it can be paid for, with a use or with coins.
+  std::array<int32_t, 3> uses{};
+  for (int b = 0; b < 3; ++b) uses[static_cast<size_t>(b)] = panel->CanAfford(static_cast<BoosterType>(b + 1)) ? 1 : 0;
+  const auto pick = RulesBots::Booster(field->RulesState(), uses);
+  if (pick && !panel->IsLocked(pick->Type)) {
+    const BoosterButton* button = panel->ButtonForType(pick->Type);
+    if (!button || !PressButton(button->MainButton())) return false;
+    _boosterTarget = pick->At;
+    return true;
+  }
+  if (!_boosterHintWanted || !_boosterHintWanted()) return false;
+  // Only the hint's picture is wanted: any booster the player could choose shows it; its
+  // target is then the bot's next ordinary tap.
+  for (int b = 1; b <= 3; ++b) {
+    const auto type = static_cast<BoosterType>(b);
+    const BoosterButton* button = panel->ButtonForType(type);
+    if (panel->IsLocked(type) || !panel->CanAfford(type) || !button) continue;
+    if (PressButton(button->MainButton())) return true;
+  }
+  return false;
+}
+
 bool AutoplayBot::FollowTutorial(bool& handled) {
   handled = false;
   const NewTutorial* tutorial = NewTutorial::Instance.Get();
@@ -212,36 +248,11 @@ bool AutoplayBot::FollowTutorial(bool& handled) {
   return false;
 }
 
-bool AutoplayBot::UseBooster() {
-  UIBoosters* panel = UIBoosters::Instance.Get();
-  const PlayingField* field = GameScene::CurrentField();
-  const Camera* camera = Camera::Main();
-  if (!panel || !field || !camera) return false;
-  if (panel->SelectedBooster() != BoosterType::None) {
-    // Chosen: the touch on its target (or anywhere off the field, to let go of it).
-    const FieldSlot* slot = _boosterTarget ? field->SlotAt(*_boosterTarget) : nullptr;
-    _boosterTarget.reset();
-    if (!slot) return false;
-    Press(glm::vec2(camera->WorldToScreenPoint(slot->GetTransform().Position())));
-    return true;
-  }
-  if (!field->TakesBooster()) return false;
-  // A booster counts when it can be paid for, with a use or with coins.
-  std::array<int32_t, 3> uses{};
-  for (int b = 0; b < 3; ++b) uses[static_cast<size_t>(b)] = panel->CanAfford(static_cast<BoosterType>(b + 1)) ? 1 : 0;
-  const auto pick = RulesBots::Booster(field->RulesState(), uses);
-  if (!pick || panel->IsLocked(pick->Type)) return false;
-  const BoosterButton* button = panel->ButtonForType(pick->Type);
-  if (!button || !PressButton(button->MainButton())) return false;
-  _boosterTarget = pick->At;
-  return true;
-}
-
 bool AutoplayBot::TapField() {
   bool handled = false;
   if (const bool pressed = FollowTutorial(handled); handled) return pressed;
   if (!GameScene::FieldAcceptsTaps()) return false;
-  if (_useBoosters && UseBooster()) return true;
+  if ((_useBoosters || (_boosterHintWanted && _boosterHintWanted())) && UseBooster()) return true;
   const PlayingField* field = GameScene::CurrentField();
   if (!field) return false;
   const auto choice = _strategy == Strategy::Greedy ? SimRunner::GreedyChoice(*field) : SimRunner::RandomChoice(*field);

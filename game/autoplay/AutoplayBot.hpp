@@ -43,6 +43,9 @@ public:
   // While this answers true, the bot opens the settings window from play (through its gear,
   // as a player would) and keeps it open; once false it closes it again.
   void SetSettingsWanted(std::function<bool()> wanted) { _settingsWanted = std::move(wanted); }
+  // While this answers true, the bot selects a booster in play (the one it would use, else
+  // the first it can pay for) even without SetUseBoosters, and then uses it.
+  void SetBoosterHintWanted(std::function<bool()> wanted) { _boosterHintWanted = std::move(wanted); }
   // Where the bot's lines go ("autoplay: Level 2 won (win 4)"); stdout when never set.
   void SetReport(std::function<void(const std::string&)> report) { _report = std::move(report); }
   // Game seconds without anything to press after which the bot gives up: it reports one
@@ -79,11 +82,11 @@ private:
   bool TryPress(UIState state);
   bool PressButton(const Button* button);
   bool TapField();
+  bool UseBooster();
   // While a staged tutorial runs: presses what its stage waits for (the skip area, or a
   // locked stage's target). `handled` is false when the bot may tap as it likes.
   bool FollowTutorial(bool& handled);
   bool TapSlot(GridCoords coords);
-  bool UseBooster();
   void Press(glm::vec2 screenPoint);
   void Report(const std::string& line) const;
   std::string CurrentLevelName() const;
@@ -94,6 +97,7 @@ private:
   int32_t _winsToQuit = 0;
   std::function<bool()> _hold;
   std::function<bool()> _settingsWanted;
+  std::function<bool()> _boosterHintWanted;
   std::function<void(const std::string&)> _report;
   double _patience = 600.0;
   int32_t _wins = 0;

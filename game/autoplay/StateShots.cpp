@@ -13,12 +13,13 @@
 #include "engine/time/Clock.hpp"
 #include "game/tutorial/NewTutorial.hpp"
 #include "game/ui/SettingsWindow.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/uikit/UIManager.hpp"
 
 namespace mf {
 
 namespace {
-constexpr std::string_view ShotScreens[] = {"Start", "ActionPhase", "Lose", "Finish", "Settings"};
+constexpr std::string_view ShotScreens[] = {"Start", "ActionPhase", "Lose", "Finish", "Settings", "BoosterHint"};
 constexpr std::string_view TutorialPrefix = "Tutorial";
 }
 
@@ -31,7 +32,7 @@ std::string StateShots::Add(std::string_view request) {
                      name.find_first_of(" =") == std::string_view::npos;
   if (eq == std::string_view::npos || eq + 1 == request.size() || (screen == std::end(ShotScreens) && !stage))
     return fmt::format(
-        "'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish, Settings or a tutorial stage "
+        "'{}' is not STATE=FILE with STATE one of Start, ActionPhase, Lose, Finish, Settings, BoosterHint or a tutorial stage "
         "such as Tutorial1",
         request);
   for (const Shot& shot : _shots)
@@ -69,6 +70,7 @@ std::string_view StateShots::CurrentScreen() {
     stage = tutorial->ScreenName();
     if (!stage.empty()) return stage;
   }
+  if (const UIBoosters* panel = UIBoosters::Instance.Get(); panel && panel->HintVisible()) return "BoosterHint";
   const UIManager* ui = UIManager::Instance.Get();
   return ui ? UIStateName(ui->CurrentState()) : "";
 }

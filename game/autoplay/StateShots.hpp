@@ -19,9 +19,9 @@ public:
   static constexpr double Delay = 1.0;  // seconds of game time in the state
 
   // Adds "STATE=FILE" (STATE one of Start, ActionPhase, Lose, Finish, Settings for the
-  // open settings window, or a tutorial stage: "Tutorial1" for the first stage of the level
-  // "Tutorial 1", "Tutorial1.2" for its second); returns "" or what is wrong with the
-  // request, for a usage error.
+  // open settings window, BoosterHint for the hint of a selected booster, or a tutorial
+  // stage: "Tutorial1" for the first stage of the level "Tutorial 1", "Tutorial1.2" for its
+  // second); returns "" or what is wrong with the request, for a usage error.
   std::string Add(std::string_view request);
   bool Empty() const { return _shots.empty(); }
 
@@ -33,7 +33,8 @@ public:
   bool Waiting(std::string_view screen) const;
   bool Waiting(UIState state) const { return Waiting(UIStateName(state)); }
   // What the player sees now: "Settings" while the settings window is open, a tutorial
-  // stage's name while one shows, else the UI state's name ("" without a UI).
+  // stage's name while one shows, "BoosterHint" while a booster is selected, else the UI
+  // state's name ("" without a UI).
   static std::string_view CurrentScreen();
   bool AllWritten() const;
   // A shot could not be written (its one line was printed).

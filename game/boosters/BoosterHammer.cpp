@@ -58,8 +58,11 @@ HammerMeshes& Meshes() {
 
 void BuildModel(GameObject& root) {
   HammerMeshes& m = Meshes();
-  // The swing turns around the hand; the handle runs from it towards the player's side.
-  GameObject& swing = Child(root, "Swing", {0.f, HeadLength * 0.5f, -HandleLength});
+  // The swing turns around the hand. The model is turned so that the handle runs out to the
+  // right: seen from the play camera the hammer shows in profile, head up, as on its button.
+  GameObject& model = Child(root, "Model");
+  model.GetTransform().SetLocalEulerAngles({0.f, -90.f, 0.f});
+  GameObject& swing = Child(model, "Swing", {0.f, HeadLength * 0.5f, -HandleLength});
   swing.GetTransform().SetLocalEulerAngles({HoverAngle, 0.f, 0.f});
   GameObject& head = Child(swing, "Head", {0.f, 0.f, HandleLength});
   Draw(head, m.Head, CoinLook::Colored("HammerHead", {0.58f, 0.6f, 0.68f, 1.f}));
@@ -80,7 +83,7 @@ void BuildModel(GameObject& root) {
 
 std::shared_ptr<const AnimatorController> MakeController() {
   auto hit = std::make_shared<AnimationClip>(BoosterHammer::HitClip, HitLength);
-  hit->AddTrack("Swing", TrackProperty::LocalRotation,
+  hit->AddTrack("Model/Swing", TrackProperty::LocalRotation,
                 {{0.f, {HoverAngle, 0.f, 0.f}},
                  {0.22f, {-78.f, 0.f, -6.f}},
                  {ImpactTime, {0.f, 0.f, 0.f}},

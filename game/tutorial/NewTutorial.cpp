@@ -324,6 +324,8 @@ void NewTutorial::PlaceStage() {
   const PlayingField* field = Field();
   if (!_shown || !stage || !overlay || !field) return;
   overlay->SetHole(CutOutRect(*stage));
+  const UIBoosters* panel = UIBoosters::Instance.Get();
+  overlay->SetDimmed(!(panel && panel->HintVisible()));
   if (BoosterButton* button = TargetButton())
     overlay->Hand().PointAt(RectTransform::Of(button->Owner()).ScreenRect().Center());
   if (stage->HasSlot)

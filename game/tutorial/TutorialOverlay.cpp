@@ -101,6 +101,7 @@ void TutorialOverlay::ShowStage(const std::string& term, std::optional<UIRect> h
   _term = term;
   if (_dim) _dim->Owner().SetActive(true);
   if (_textPanel) _textPanel->SetActive(true);
+  SetDimmed(true);
   if (_skip) _skip->Owner().SetActive(skipArea);
   if (LocalizeTextComponent* localized = _localized.Get()) localized->UpdateTerm(term, true);
   if (_skipLabel)
@@ -147,6 +148,10 @@ void TutorialOverlay::Hide() {
   }
   _hole.reset();
   _term.clear();
+}
+
+void TutorialOverlay::SetDimmed(bool dimmed) {
+  if (CutoutOverlay* dim = _dim.Get()) dim->SetColor(dimmed ? DimColor : ColorClear);
 }
 
 bool TutorialOverlay::IsShown() const { return _dim && _dim->Owner().ActiveSelf(); }

@@ -36,6 +36,8 @@ public:
   void SetHole(std::optional<UIRect> hole);
   void Hide();
   bool IsShown() const;
+  // Off while another dim covers the screen (the booster hint): one dim, not two.
+  void SetDimmed(bool dimmed);
 
   TutorialHand& Hand() const { return *_hand.Get(); }
   SkipTutorialHint& Skip() const { return *_skip.Get(); }

@@ -17,6 +17,7 @@
 #include "game/localization/LocalizeWithFormatting.hpp"
 #include "game/presentation/PlayScreenLayout.hpp"
 #include "game/ui/ProceduralSprites.hpp"
+#include "game/ui/UIBoosters.hpp"
 #include "game/ui/UISpriteResolver.hpp"
 
 namespace mf {
@@ -33,6 +34,10 @@ int32_t SavedUses(const PlayerProgressManager& progress, BoosterType type) {
   }
 }
 }  // namespace
+
+void BoosterButton::SetImages(std::vector<ObjectRef<Image>> images) { _images = std::move(images); }
+void BoosterButton::SetIcon(Image* icon) { _icon = icon; }
+void BoosterButton::SetSelectionRing(GameObject* ring) { _selectionRing = ring; }
 
 void BoosterButton::SetUsesText(Label* label, GameObject* badge) {
   _usesText = label;
@@ -72,6 +77,16 @@ void BoosterButton::Listen() {
   _notEnoughClick.Reset();
   if (Button* button = _notEnoughMoneyButton.Get())
     _notEnoughClick = button->OnClick.Subscribe([this] { OnNotEnoughButtonClick(); });
+}
+
+void BoosterButton::LateUpdate() {
+  const UIBoosters* panel = UIBoosters::Instance.Get();
+  const bool selected = panel && _boosterType != mf::BoosterType::None && panel->SelectedBooster() == _boosterType;
+  if (selected == _selected) return;
+  _selected = selected;
+  if (GameObject* ring = _selectionRing.Get()) ring->SetActive(selected);
+  // The chosen booster stands a little proud of the row.
+  GetTransform().SetLocalScale(glm::vec3(selected ? 1.08f : 1.f));
 }
 
 void BoosterButton::OnDestroy() {
@@ -226,10 +241,22 @@ BoosterButton& BoosterButton::Create(GameObject& parent, mf::BoosterType type) {
   GameObject& root = world.Create("Booster_" + std::to_string(static_cast<int>(type)), &parent.GetTransform());
   root.SetActive(false);  // everything is set before it comes alive
   RectTransform::Of(root).SetSizeDelta(glm::vec2(PlayScreenLayout::BoosterButtonSize));
-  auto& back = root.AddComponent<Image>();
+  // Behind the back: the gold ring shown while the panel has this booster selected.
+  GameObject& ringGo = world.Create("Selection", &root.GetTransform());
+  RectTransform::Of(ringGo).Stretch({-12.f, -12.f, -12.f, -12.f});
+  auto& ring = ringGo.AddComponent<Image>();
+  ring.SetSprite(Sprite::RoundedRect(64.f));
+  ring.SetColor({1.f, 0.8f, 0.2f, 1.f});
+  ring.SetRaycastTarget(false);
+  ringGo.SetActive(false);
+  GameObject& backGo = world.Create("Back", &root.GetTransform());
+  RectTransform::Of(backGo).Stretch();
+  auto& back = backGo.AddComponent<Image>();
   back.SetSprite(Sprite::RoundedRect(52.f));
   back.SetColor(BackColor);
+  back.SetRaycastTarget(false);  // the button on the root takes the press
   auto& main = root.AddComponent<Button>();
+  main.SetTargetGraphic(&back);
   main.SetPressedScale(0.92f);
 
   GameObject& iconGo = Part(root, "Icon", {0.5f, 0.5f}, {0.f, 6.f}, {150.f, 150.f});
@@ -292,6 +319,7 @@ BoosterButton& BoosterButton::Create(GameObject& parent, mf::BoosterType type) {
   button.SetPriceText(&price, &coin, &pill);
   button.SetButtons(&main, &notEnough);
   button.SetLockedBlock(&cover, &level);
+  button.SetSelectionRing(&ringGo);
   button.SetLocked(false, 0);
   root.SetActive(true);
   return button;

@@ -62,16 +62,21 @@ public:
   CanvasGroup* LockedBlockCg() const { return _lockedBlockCg.Get(); }
 
   // [SECTION] Parts (the default look sets them)
-  void SetImages(std::vector<ObjectRef<Image>> images) { _images = std::move(images); }
-  void SetIcon(Image* icon) { _icon = icon; }
+  void SetImages(std::vector<ObjectRef<Image>> images);
+  void SetIcon(Image* icon);
   void SetUsesText(Label* label, GameObject* badge);
   void SetPriceText(Label* label, Image* icon, GameObject* pill);
   void SetButtons(Button* main, Button* notEnoughMoney);
   void SetLockedBlock(CanvasGroup* cover, LocalizeWithFormatting* levelRequiredText);
+  // The ring shown round the button while the panel has its booster selected.
+  void SetSelectionRing(GameObject* ring);
+  bool Selected() const { return _selected; }
 
 protected:
   // When created: remembers the price label's colour and listens to the second button.
   void Start() override;
+  // After every update: the ring follows the panel's selection. Must not start flows.
+  void LateUpdate() override;
   // Stops the bounce; the subscription ends with the component.
   void OnDestroy() override;
 
@@ -93,6 +98,8 @@ private:
   ObjectRef<Button> _notEnoughMoneyButton;
   ObjectRef<CanvasGroup> _lockedBlockCg;
   ObjectRef<LocalizeWithFormatting> _lockedLevelRequiredText;
+  ObjectRef<GameObject> _selectionRing;
+  bool _selected = false;
   Color _initPriceTextColor = ColorWhite;
   bool _initColorTaken = false;
   bool _locked = false;

@@ -43,6 +43,7 @@ public:
   const std::vector<BoosterTypeToData>& BoostersToUnlockLevel() const;
   void SetButtons(std::vector<BoosterButton*> buttons);
   void SetOverlay(BoosterOverlay* overlay);
+  BoosterOverlay* Overlay() const { return _boosterOverlay.Get(); }
   void SetHammer(BoosterHammer* hammer);
   // The panel's own group: it stops catching touches while the hammer strikes.
   void SetPanelGroup(CanvasGroup* group);

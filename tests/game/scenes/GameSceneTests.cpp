@@ -25,6 +25,11 @@
 #include "game/road/SplineNodeRenderer.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/ui/RestartButton.hpp"
+#include "game/ui/BoosterButton.hpp"
+#include "game/ui/UIBoosters.hpp"
+#include "game/autoplay/StateShots.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CutoutOverlay.hpp"
 #include "game/ui/UICoins.hpp"
 #include "game/ui/UIGoals.hpp"
 #include "game/ui/UILevelIndicator.hpp"
@@ -303,4 +308,37 @@ TEST_F(GameSceneTest, PlayScreenElementsDoNotOverlap) {
   const glm::vec2 inMenus = RectTransform::Of(scene.Coins->Owner()).ScreenRect().Center();
   EXPECT_NEAR(inMenus.x, 270.f, 1.f) << "centred at the top of the menus";
   EXPECT_LT(inMenus.y, inPlay.y);
+}
+
+// What --shot-on BoosterHint relies on: asked for the hint, the bot selects a booster, the
+// screen reads as the hint with its cut-out round the field while the bot holds, and once
+// let go the bot uses the booster on its next tap.
+TEST_F(GameSceneTest, TheBotShowsABoosterHintAndThenUsesTheBooster) {
+  store->SetInt("Level", 12);  // every booster unlocked
+  Begin();
+  AutoplayBot& bot = Bot();
+  bool pictureTaken = false;
+  bot.SetBoosterHintWanted([&] { return !pictureTaken; });
+  bot.SetHold([&] { return !pictureTaken && StateShots::CurrentScreen() == "BoosterHint"; });
+  ASSERT_TRUE(RunUntil([&] { return StateShots::CurrentScreen() == "BoosterHint"; }, 120.0));
+  const UIBoosters* panel = UIBoosters::Instance.Get();
+  ASSERT_TRUE(panel);
+  const BoosterType chosen = panel->SelectedBooster();
+  EXPECT_NE(chosen, BoosterType::None);
+  const CutoutOverlay* dim = scene.Hud.HudCanvas->Owner().GetComponentInChildren<CutoutOverlay>(true);
+  ASSERT_TRUE(dim);
+  RunUntil([] { return false; }, 1.0);
+  EXPECT_EQ(panel->SelectedBooster(), chosen) << "held while the picture is due";
+  for (int b = 1; b <= 3; ++b) {
+    const auto type = static_cast<BoosterType>(b);
+    EXPECT_EQ(panel->ButtonForType(type)->Selected(), type == chosen) << "only the chosen button wears the ring";
+  }
+  ASSERT_EQ(dim->Holes().size(), 1u) << "the field stays lit";
+  EXPECT_TRUE(dim->CutoutEnabled());
+
+  auto uses = [&] { return scene.Progress->Booster1Uses() + scene.Progress->Booster2Uses() + scene.Progress->Booster3Uses(); };
+  const int32_t usesBefore = uses();
+  pictureTaken = true;
+  ASSERT_TRUE(RunUntil([&] { return panel->SelectedBooster() == BoosterType::None; }, 30.0));
+  EXPECT_EQ(uses(), usesBefore - 1) << "the booster was used";
 }

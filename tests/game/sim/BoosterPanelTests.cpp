@@ -18,7 +18,9 @@
 #include "game/flow/PlayerProgressManager.hpp"
 #include "game/scenes/LevelScene.hpp"
 #include "game/sim/SimRunner.hpp"
+#include "engine/ui/CanvasGroup.hpp"
 #include "game/ui/BoosterButton.hpp"
+#include "game/ui/BoosterOverlay.hpp"
 #include "game/ui/UIBoosters.hpp"
 
 using namespace mf;
@@ -169,6 +171,36 @@ TEST_F(BoosterPanel, ButtonsShowTheirLockTheStockAndABoosterAdded) {
   panel.AddBooster(BoosterType::Booster_3);
   EXPECT_EQ(mergeAll.ShownUses(), before + 1) << "the label follows the added use at once";
   EXPECT_EQ(built.Progress->Booster3Uses(), before + 1);
+}
+
+TEST_F(BoosterPanel, TheHintFollowsTheSelectionAndTheFieldIsFrozenMeanwhile) {
+  UIBoosters& panel = *built.Boosters;
+  BoosterOverlay& overlay = *panel.Overlay();
+  int selected = 0;
+  Subscription heardSelection = panel.BoosterSelectedEvent.Subscribe([&] { ++selected; });
+  auto wait = [](double seconds) { SimRunner::RunUntil([] { return false; }, seconds); };
+
+  ASSERT_TRUE(panel.PressButton(BoosterType::Booster_2));
+  wait(0.3);
+  EXPECT_TRUE(panel.HintVisible());
+  EXPECT_TRUE(overlay.MaskEnabled());
+  EXPECT_FLOAT_EQ(overlay.Cg().Alpha(), 1.f);
+  EXPECT_TRUE(built.Field->FieldFrozen());
+
+  // The same button again changes nothing; another one takes over.
+  panel.PressButton(BoosterType::Booster_2);
+  EXPECT_EQ(selected, 1);
+  panel.PressButton(BoosterType::Booster_3);
+  EXPECT_EQ(panel.SelectedBooster(), BoosterType::Booster_3);
+  EXPECT_EQ(selected, 2);
+
+  panel.ResetBoosters();
+  EXPECT_FALSE(built.Field->FieldFrozen());
+  wait(0.3);
+  EXPECT_FALSE(panel.HintVisible());
+  EXPECT_FALSE(overlay.MaskEnabled()) << "the cut-out goes once the fade has ended";
+  EXPECT_FLOAT_EQ(overlay.Cg().Alpha(), 0.f);
+  EXPECT_TRUE(charges.empty());
 }
 
 }  // namespace

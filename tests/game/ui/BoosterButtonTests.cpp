@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/platform/Localization.hpp"
 #include "engine/platform/PreferenceStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/CanvasGroup.hpp"
@@ -45,6 +46,7 @@ protected:
     b.UpdateBooster(&Hammer());
     return b;
   }
+  static Image* Back(const BoosterButton& b) { return b.Owner().FindChild("Back")->GetComponent<Image>(); }
   static bool Shown(const Component* c) { return c && c->Owner().ActiveInHierarchy() && c->Enabled(); }
 
   std::unique_ptr<PreferenceStore> store = PreferenceStore::InMemory();  // outlives the world
@@ -81,7 +83,7 @@ TEST_F(BoosterButtonTest, ShowsUsesOrThePriceAndRefusesWhatCannotBePaid) {
     EXPECT_EQ(button.NotEnoughMoneyButton()->Interactable(), !c.Pressable) << c.Name;
     EXPECT_EQ(button.NotEnoughMoneyButton()->CatchesRaycasts(), !c.Pressable) << c.Name;
     const Color tint = c.Pressable ? button.MainButton()->Colors().Normal : button.MainButton()->Colors().Disabled;
-    EXPECT_EQ(button.Owner().GetComponent<Image>()->Tint(), tint) << c.Name;
+    EXPECT_EQ(Back(button)->Tint(), tint) << c.Name;
   }
 }
 
@@ -93,7 +95,7 @@ TEST_F(BoosterButtonTest, LockedCoverNamesTheLevelAndCatchesTouches) {
   EXPECT_TRUE(button.Locked());
   EXPECT_FLOAT_EQ(cover->Alpha(), 1.f);
   EXPECT_TRUE(cover->BlocksRaycasts());
-  EXPECT_FALSE(button.Owner().GetComponent<Image>()->Enabled()) << "the booster's pictures hide under the cover";
+  EXPECT_FALSE(Back(button)->Enabled()) << "the booster's pictures hide under the cover";
   EXPECT_FALSE(Shown(button.UsesText()));
   auto* level = cover->Owner().GetComponentInChildren<LocalizeWithFormatting>();
   ASSERT_NE(level, nullptr);
@@ -102,7 +104,7 @@ TEST_F(BoosterButtonTest, LockedCoverNamesTheLevelAndCatchesTouches) {
   button.SetLocked(false, 5);
   EXPECT_FLOAT_EQ(cover->Alpha(), 0.f);
   EXPECT_FALSE(cover->BlocksRaycasts());
-  EXPECT_TRUE(button.Owner().GetComponent<Image>()->Enabled());
+  EXPECT_TRUE(Back(button)->Enabled());
   EXPECT_TRUE(Shown(button.UsesText()));
   EXPECT_EQ(button.UsesText()->Text(), "2");
 }
@@ -145,4 +147,17 @@ TEST_F(BoosterButtonTest, OverlayTakesTheBoosterAndNeverBlocksTouches) {
   EXPECT_TRUE(overlay.CutoutMask()->Holes().empty()) << "no level, no field: nothing to cut round";
   overlay.EnableMask(false);
   EXPECT_FALSE(overlay.CutoutMask()->CutoutEnabled());
+}
+
+TEST(BoosterTextsTest, EveryBoosterIsNamedAndExplainedInEveryShippedLanguage) {
+  ContentDatabase::Instance();
+  Localization& texts = Localization::Get();
+  const std::vector<std::string> languages = texts.AvailableLanguages();
+  ASSERT_GE(languages.size(), 2u);
+  for (const std::string& language : languages) {
+    const Localization::Table& table = texts.Terms(language);
+    for (const BoosterData& data : SettingsFacade::Instance()->BoostersCollection().BoostersData())
+      for (const std::string& term : {data.Title(), data.HintText()})
+        EXPECT_TRUE(table.count(term)) << "'" << term << "' is missing in " << language;
+  }
 }
