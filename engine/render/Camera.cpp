@@ -37,7 +37,8 @@ glm::mat4 Camera::ProjectionMatrix() const {
   float farClip = std::max(FarClip, nearClip + 1e-3f);
   if (IsOrthographic()) {
     float h = OrthographicSize, w = OrthographicSize * Aspect();
-    return glm::orthoLH_NO(-w, w, -h, h, nearClip, farClip);
+    const glm::vec2 o = OrthographicOffset;
+    return glm::orthoLH_NO(o.x - w, o.x + w, o.y - h, o.y + h, nearClip, farClip);
   }
   float fov = std::clamp(FieldOfView, 0.01f, 179.f);
   return glm::perspectiveLH_NO(glm::radians(fov), Aspect(), nearClip, farClip);
@@ -56,6 +57,7 @@ glm::vec3 Camera::ViewportToWorldPoint(const glm::vec3& viewport) const {
                                  : std::tan(glm::radians(std::clamp(FieldOfView, 0.01f, 179.f)) * 0.5f) * viewport.z;
   float halfW = halfH * Aspect();
   glm::vec3 local(ndcX * halfW, ndcY * halfH, viewport.z);
+  if (IsOrthographic()) local += glm::vec3(OrthographicOffset, 0.f);
   const Transform& t = GetTransform();
   return t.Position() + t.Rotation() * local;
 }

@@ -23,6 +23,9 @@ public:
   Projection Mode = Projection::Perspective;
   float FieldOfView = 60.f;       // vertical, degrees
   float OrthographicSize = 5.f;   // half the visible height, world units
+  // Slides the orthographic view window in camera space (world units, x right, y up)
+  // without moving the camera, so a subject can sit centred off the screen's middle.
+  glm::vec2 OrthographicOffset{0.f};
   float NearClip = 0.3f;
   float FarClip = 1000.f;
   ClearMode Clear = ClearMode::SolidColor;

@@ -31,12 +31,13 @@ std::shared_ptr<const LevelFile> ReadLevel(const JsonReader& entry, ContentDatab
 }
 
 std::vector<std::shared_ptr<const LevelFile>> ReadLevels(const JsonReader& list, ContentDatabase& db,
-                                                         std::set<std::string>& seen) {
+                                                         std::set<std::string>& seen, std::vector<std::string>& names) {
   std::vector<std::shared_ptr<const LevelFile>> levels;
   for (const JsonReader& entry : list.Elements()) {
     if (entry.IsString() && !seen.insert(entry.As<std::string>()).second)
       entry.Fail("a level file named only once in the catalogue");
     levels.push_back(ReadLevel(entry, db));
+    names.push_back(entry.As<std::string>());
   }
   return levels;
 }
@@ -75,8 +76,8 @@ LevelCatalogue LevelCatalogue::Read(const JsonReader& r, ContentDatabase& db) {
   r.ExpectObject();
   LevelCatalogue c;
   std::set<std::string> seen;
-  c.Tutorials = ReadLevels(r.Child("Tutorials"), db, seen);
-  c.Levels = ReadLevels(r.Child("Levels"), db, seen);
+  c.Tutorials = ReadLevels(r.Child("Tutorials"), db, seen, c.TutorialNames);
+  c.Levels = ReadLevels(r.Child("Levels"), db, seen, c.LevelNames);
   c.SkipLevelsForLoop = r.Int("SkipLevelsForLoop", c.SkipLevelsForLoop);
   if (c.SkipLevelsForLoop < 0) r.Fail("SkipLevelsForLoop", "a number of levels of at least 0");
   c.TrophyRoadStartValue = r.Int("TrophyRoadStartValue", c.TrophyRoadStartValue);
@@ -123,6 +124,21 @@ std::optional<LevelCatalogue> LevelCatalogue::LoadOrError(ContentDatabase& db, s
 
 void LevelCatalogue::RegisterContentCheck() {
   ContentCheck::AddCheck("level catalogue", [](ContentDatabase& db) { Load(db); });
+}
+
+std::optional<LevelCatalogue::Place> LevelCatalogue::PlaceOf(const std::filesystem::path& path) const {
+  // The same file however it is spelled: relative, through links, or with "..".
+  auto names = [&](const std::vector<std::string>& list) -> std::optional<size_t> {
+    for (size_t i = 0; i < list.size(); ++i) {
+      std::error_code error;
+      if (std::filesystem::equivalent(path, Resources::FilePath(Resources::Root(), "levels/" + list[i]), error))
+        return i;
+    }
+    return std::nullopt;
+  };
+  if (auto i = names(TutorialNames)) return Place{true, *i};
+  if (auto i = names(LevelNames)) return Place{false, *i};
+  return std::nullopt;
 }
 
 std::shared_ptr<const LevelTemplate> LevelCatalogue::TemplateOf(std::shared_ptr<const LevelFile> file) {

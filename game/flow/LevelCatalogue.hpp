@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -38,6 +39,9 @@ struct LevelCatalogue {
 
   std::vector<std::shared_ptr<const LevelFile>> Tutorials;
   std::vector<std::shared_ptr<const LevelFile>> Levels;
+  // The file names the lists give (under levels/, without ".json"), in the same order.
+  std::vector<std::string> TutorialNames;
+  std::vector<std::string> LevelNames;
   int32_t SkipLevelsForLoop = 19;
   int32_t TrophyRoadStartValue = 1;
   int32_t VisualizedLoopsAmount = 5;
@@ -53,6 +57,14 @@ struct LevelCatalogue {
   static std::optional<LevelCatalogue> LoadOrError(ContentDatabase& db, std::string& error);
   // Joins `mintfall --check-content` (call before the check runs).
   static void RegisterContentCheck();
+
+  // Where the level file at `path` stands in the lists: whether it is a tutorial and its
+  // place in that list; nothing for a file the catalogue does not name.
+  struct Place {
+    bool Tutorial = false;
+    size_t Index = 0;
+  };
+  std::optional<Place> PlaceOf(const std::filesystem::path& path) const;
 
   // A catalogue entry that builds the level file's objects.
   static std::shared_ptr<const LevelTemplate> TemplateOf(std::shared_ptr<const LevelFile> file);

@@ -126,9 +126,13 @@ void CameraController::LateUpdate() {
       _framingScreen = screen;
       _framingAuthored = framed.AuthoredSize;
       _framingSize = camera->OrthographicSize;
+      _framingOffset = camera->OrthographicOffset;
     } else if (framed.Field) {
       camera->OrthographicSize = _framingSize;
+      camera->OrthographicOffset = _framingOffset;
     }
+    // Without a field the view looks straight ahead again.
+    if (!framed.Field) camera->OrthographicOffset = glm::vec2(0.f);
   }
 }
 

@@ -89,6 +89,7 @@ private:
   glm::mat4 _framingView{0.f};
   glm::ivec2 _framingScreen{0};
   float _framingAuthored = 0.f, _framingSize = 0.f;
+  glm::vec2 _framingOffset{0.f};
   void Shake(const ShakeConfiguration& shake);
 
   ObjectRef<Camera> _camera;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
@@ -62,25 +63,36 @@ std::vector<glm::vec3> FieldFraming::Bounds(const PlayingField& field) {
   return points;
 }
 
+FieldFraming::Framing FieldFraming::Fit(const glm::mat4& view, const std::vector<glm::vec3>& points,
+                                        float authoredSize, int width, int height, const Area& area) {
+  const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
+  Framing framing{authoredSize, glm::vec2(0.f)};
+  if (points.empty()) return framing;
+  glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (const glm::vec3& p : points) {
+    const glm::vec2 v(view * glm::vec4(p, 1.f));
+    lo = glm::min(lo, v);
+    hi = glm::max(hi, v);
+  }
+  // An orthographic camera of half-height S shows h / (2 S) pixels per unit. A side of the
+  // area without room is left out rather than asked for an endless view.
+  const float roomX = area.Right - area.Left, roomY = area.Bottom - area.Top;
+  float size = authoredSize;
+  if (roomX > 0.f) size = std::max(size, (hi.x - lo.x) * h * 0.5f / roomX);
+  if (roomY > 0.f) size = std::max(size, (hi.y - lo.y) * h * 0.5f / roomY);
+  if (!std::isfinite(size)) return framing;
+  framing.Size = size;
+  // The extent's centre lands on the area's centre (screen y grows downward).
+  const float unitsPerPx = 2.f * size / h;
+  const glm::vec2 centre = (lo + hi) * 0.5f;
+  framing.Offset.x = centre.x - ((area.Left + area.Right) * 0.5f - w * 0.5f) * unitsPerPx;
+  framing.Offset.y = centre.y + ((area.Top + area.Bottom) * 0.5f - h * 0.5f) * unitsPerPx;
+  return framing;
+}
+
 float FieldFraming::NeededSize(const glm::mat4& view, const std::vector<glm::vec3>& points, float authoredSize,
                                int width, int height, const Area& area) {
-  const float w = static_cast<float>(std::max(width, 1)), h = static_cast<float>(std::max(height, 1));
-  // Room from the screen's centre to each edge of the area; a side without room is left
-  // out rather than asked for an endless view.
-  const float left = w * 0.5f - area.Left, right = area.Right - w * 0.5f;
-  const float up = h * 0.5f - area.Top, down = area.Bottom - h * 0.5f;
-  float size = authoredSize;
-  for (const glm::vec3& p : points) {
-    const glm::vec4 v = view * glm::vec4(p, 1.f);
-    // An orthographic camera of half-height S puts camera-space x at x * h / (2 S) pixels
-    // from the centre, and y likewise upwards.
-    const float pxPerUnitTimesS = h * 0.5f;
-    if (v.x < 0.f && left > 0.f) size = std::max(size, -v.x * pxPerUnitTimesS / left);
-    if (v.x > 0.f && right > 0.f) size = std::max(size, v.x * pxPerUnitTimesS / right);
-    if (v.y > 0.f && up > 0.f) size = std::max(size, v.y * pxPerUnitTimesS / up);
-    if (v.y < 0.f && down > 0.f) size = std::max(size, -v.y * pxPerUnitTimesS / down);
-  }
-  return std::isfinite(size) ? size : authoredSize;
+  return Fit(view, points, authoredSize, width, height, area).Size;
 }
 
 void FieldFraming::Apply(Camera& camera, const PlayingField* field, float authoredSize) {
@@ -92,8 +104,10 @@ void FieldFraming::Apply(Camera& camera, const PlayingField* field, float author
                          const std::vector<glm::vec3>& points) {
   if (!camera.IsOrthographic() || !field) return;
   const glm::ivec2 screen = Camera::ScreenSize();
-  camera.OrthographicSize =
-      NeededSize(camera.ViewMatrix(), points, authoredSize, screen.x, screen.y, FreeArea(screen.x, screen.y));
+  const Framing framing =
+      Fit(camera.ViewMatrix(), points, authoredSize, screen.x, screen.y, FreeArea(screen.x, screen.y));
+  camera.OrthographicSize = framing.Size;
+  camera.OrthographicOffset = framing.Offset;
 }
 
 }  // namespace mf

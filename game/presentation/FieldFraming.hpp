@@ -24,12 +24,24 @@ public:
   // tile up to the height of a full stack.
   static std::vector<glm::vec3> Bounds(const PlayingField& field);
 
+  // How the camera shows the field: its orthographic half-height and the slide of its view
+  // window (see Camera::OrthographicOffset).
+  struct Framing {
+    float Size = 5.f;
+    glm::vec2 Offset{0.f};
+  };
+
   // The smallest half-height, at least `authoredSize`, at which every point seen from
-  // `view` (world to camera space) lands inside `area` of a `width` x `height` screen.
+  // `view` (world to camera space) fits inside `area` of a `width` x `height` screen, and
+  // the slide that centres the points' extent in the area.
+  static Framing Fit(const glm::mat4& view, const std::vector<glm::vec3>& points, float authoredSize, int width,
+                     int height, const Area& area);
+  // Fit's half-height alone.
   static float NeededSize(const glm::mat4& view, const std::vector<glm::vec3>& points, float authoredSize, int width,
                           int height, const Area& area);
 
-  // Sets the camera's orthographic size for `field` from the level's authored size. Leaves
+  // Sets the camera's orthographic size and offset for `field` from the level's authored
+  // size, the field centred between the HUD's bands. Leaves
   // a perspective camera, or a scene without a field, alone.
   static void Apply(Camera& camera, const PlayingField* field, float authoredSize);
   // The same with the field's bounding points already known (see Bounds).

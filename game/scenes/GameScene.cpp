@@ -2,6 +2,7 @@
 #include "game/services/Services.hpp"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
@@ -272,11 +273,22 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
 GameScene::Built GameScene::BuildForLevel(World& world, const std::filesystem::path& levelFile, bool unlockAllBoosters) {
   ContentDatabase& db = ContentDatabase::Instance();
   LevelCatalogue catalogue = LevelCatalogue::Load(db);
+  const std::optional<LevelCatalogue::Place> place = catalogue.PlaceOf(levelFile);
+  const int32_t firstNumber = catalogue.TrophyRoadStartValue;
+  auto file = std::make_shared<const LevelFile>(LevelFile::Load(levelFile, db));
   catalogue.Tutorials.clear();
-  catalogue.Levels = {std::make_shared<const LevelFile>(LevelFile::Load(levelFile, db))};
+  catalogue.Levels = {file};
   catalogue.SkipLevelsForLoop = 0;
   catalogue.TrophyRoadStartValue = 1;
   Built built = Build(world, catalogue);
+  // Titled as the game would title it: a shipped level by its number, a tutorial not at
+  // all, any other file by its name.
+  if (!place)
+    built.Title->FixName(file->Name);
+  else if (place->Tutorial)
+    built.Title->FixTutorial();
+  else
+    built.Title->FixNumber(static_cast<int64_t>(place->Index) + firstNumber);
   built.Boosters->SetUnlockAll(unlockAllBoosters);
   // After the game manager's first start (the start screen under the closed curtain): play.
   ObjectRef<GameManager> manager = built.Manager;

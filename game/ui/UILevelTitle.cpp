@@ -22,6 +22,16 @@ void UILevelTitle::SetTextFormat(LocalizeWithFormatting* text) { _textFormat = t
 Image* UILevelTitle::Back() const { return _back.Get(); }
 LocalizeWithFormatting* UILevelTitle::TextFormat() const { return _textFormat.Get(); }
 
+void UILevelTitle::FixNumber(int64_t number) {
+  _fixed = Fixed::Number;
+  _fixedNumber = number;
+}
+void UILevelTitle::FixName(std::string name) {
+  _fixed = Fixed::Name;
+  _fixedName = std::move(name);
+}
+void UILevelTitle::FixTutorial() { _fixed = Fixed::Tutorial; }
+
 void UILevelTitle::ApplyColors(const glm::vec4& text, const glm::vec4& back) {
   if (LocalizeWithFormatting* t = TextFormat()) t->ApplyColor(text);
   if (Image* b = Back()) b->SetColor(back);
@@ -37,7 +47,7 @@ void UILevelTitle::Show() {
   // A damaged negative index plays the first level, so it is titled as that one.
   const int64_t index = std::max<int64_t>(progress->LevelIndex(), 0);
   const auto tutorials = static_cast<int64_t>(catalogue->Tutorials().size());
-  if (index < tutorials) {
+  if (_fixed == Fixed::Tutorial || (_fixed == Fixed::None && index < tutorials)) {
     if (text) {
       text->ApplyText(TutorialText);
       text->SetEnabled(false);
@@ -54,9 +64,13 @@ void UILevelTitle::Show() {
     // Written as given: these texts are the designers' words, not terms to look up.
     if (text) text->ApplyText(boss ? _bossLevelText : _bonusLevelText);
     ApplyColors(boss ? _bossTextColor : _bonusTextColor, boss ? _bossBackColor : _bonusBackColor);
+  } else if (_fixed == Fixed::Name) {
+    if (text) text->ApplyText(_fixedName);
+    ApplyColors(_textColor, _backColor);
   } else {
     // The number the player sees: tutorials are not counted, the road starts at its value.
-    const int64_t number = index - tutorials + catalogue->TrophyRoadStartValue();
+    const int64_t number =
+        _fixed == Fixed::Number ? _fixedNumber : index - tutorials + catalogue->TrophyRoadStartValue();
     if (text) text->UpdateValue({static_cast<float>(number)});
     ApplyColors(_textColor, _backColor);
   }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <glm/vec4.hpp>
 #include <string>
 
@@ -33,6 +34,13 @@ public:
   void SetBossBackColor(const glm::vec4& c) { _bossBackColor = c; }
   void SetBossLevelText(std::string text) { _bossLevelText = std::move(text); }
 
+  // A level played on its own is titled as given, whatever the saved index says: with the
+  // number the player knows it by, with its name written as it stands, or not at all (a
+  // tutorial level). The ordinary game leaves these alone.
+  void FixNumber(int64_t number);
+  void FixName(std::string name);
+  void FixTutorial();
+
   Image* Back() const;
   LocalizeWithFormatting* TextFormat() const;
 
@@ -46,6 +54,8 @@ public:
 private:
   void ApplyColors(const glm::vec4& text, const glm::vec4& back);
 
+  enum class Fixed { None, Number, Name, Tutorial };
+
   ObjectRef<Image> _back;
   ObjectRef<LocalizeWithFormatting> _textFormat;
   glm::vec4 _textColor{1.f};
@@ -56,6 +66,9 @@ private:
   glm::vec4 _bossTextColor{1.f};
   glm::vec4 _bossBackColor{0.78f, 0.2f, 0.28f, 1.f};
   std::string _bossLevelText = "Boss Level";
+  Fixed _fixed = Fixed::None;
+  int64_t _fixedNumber = 0;
+  std::string _fixedName;
 };
 
 }  // namespace mf

@@ -89,6 +89,11 @@ TEST(FieldFramingTest, EveryShippedFieldLiesInsideTheFreePartOfEveryScreen) {
         EXPECT_LE(e.Right, s.W - side);
         EXPECT_GE(e.Top, PlayScreenLayout::TopPanelsBottom * scale) << "under the goals and moves panels";
         EXPECT_LE(e.Bottom, s.H - PlayScreenLayout::BoosterPanelTop * scale) << "over the booster panel";
+        // Centred in the band between them: as much air above the field as under it.
+        const FieldFraming::Area band = FieldFraming::FreeArea(s.W, s.H);
+        const float slack = 0.04f * (band.Bottom - band.Top);
+        EXPECT_NEAR((e.Top + e.Bottom) * 0.5f, (band.Top + band.Bottom) * 0.5f, slack) << "centred in the band";
+        EXPECT_NEAR((e.Left + e.Right) * 0.5f, s.W * 0.5f, 0.04f * s.W) << "centred across the screen";
         Scheduler::Get().Clear();
         TweenManager::Get().Clear();
       }
@@ -110,4 +115,36 @@ TEST(FieldFramingTest, TheAuthoredSizeStaysWhenTheFieldAlreadyFits) {
   // A band with no room at all asks for nothing on that side instead of an endless view.
   const FieldFraming::Area closed{50.f, 0.f, 50.f, 1000.f};
   EXPECT_FLOAT_EQ(FieldFraming::NeededSize(view, points, 5.f, 100, 1000, closed), 5.f);
+}
+
+TEST(FieldFramingTest, TheFieldIsCentredInTheFreeBandOffTheScreensMiddle) {
+  // The 2 x 2 patch straight ahead, a 1000 x 1000 screen whose free band runs from 300 to
+  // 900 px down and 100 to 700 px across: the view keeps size 5 (100 px per unit) and
+  // slides so that the patch's centre lands on the band's centre (400, 600).
+  const glm::mat4 view = glm::mat4(1.f);
+  const std::vector<glm::vec3> points{{-1.f, -1.f, 0.f}, {1.f, 1.f, 0.f}};
+  const FieldFraming::Area band{100.f, 300.f, 700.f, 900.f};
+  const FieldFraming::Framing f = FieldFraming::Fit(view, points, 5.f, 1000, 1000, band);
+  EXPECT_FLOAT_EQ(f.Size, 5.f);
+  // The window slides right and up by a unit: the patch shows 100 px left of the middle
+  // and 100 px under it.
+  EXPECT_FLOAT_EQ(f.Offset.x, 1.f);
+  EXPECT_FLOAT_EQ(f.Offset.y, 1.f);
+
+  Camera::SetScreenSize(1000, 1000);
+  World world;
+  Camera& camera = world.Create("Camera").AddComponent<Camera>();
+  camera.Mode = Projection::Orthographic;
+  camera.OrthographicSize = f.Size;
+  camera.OrthographicOffset = f.Offset;
+  const glm::vec3 centre = camera.WorldToScreenPoint({0.f, 0.f, 10.f});
+  EXPECT_NEAR(centre.x, 400.f, 1e-3f);
+  EXPECT_NEAR(centre.y, 600.f, 1e-3f);
+  const glm::vec3 back = camera.ScreenToWorldPoint({400.f, 600.f, 10.f});
+  EXPECT_NEAR(back.x, 0.f, 1e-4f) << "taps land where the slid view shows";
+  EXPECT_NEAR(back.y, 0.f, 1e-4f);
+
+  // A tall extent sets the size by the band's height alone: 4 units in 600 px.
+  const std::vector<glm::vec3> tall{{-0.5f, -2.f, 0.f}, {0.5f, 2.f, 0.f}};
+  EXPECT_FLOAT_EQ(FieldFraming::NeededSize(view, tall, 1.f, 1000, 1000, band), 4.f * 500.f / 600.f);
 }

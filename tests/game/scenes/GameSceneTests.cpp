@@ -1,6 +1,8 @@
 // The game scene as composed for `mintfall`: the first launch, the screens of each state as
 // a level is played through them, and every shipped level in the game's own interface.
 #include <climits>
+#include <filesystem>
+#include <unistd.h>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
@@ -267,6 +269,42 @@ TEST_F(GameSceneTest, ALevelPlayedOnItsOwnEndsOnTheLoseScreenAndRetryReplaysIt) 
   EXPECT_EQ(LevelName(), "Level 4");
   EXPECT_EQ(MovesTracker::Instance->MovesLeft(), budget);
   EXPECT_EQ(store->GetInt("Level"), 0) << "a loss keeps the index";
+}
+
+// mintfall --level FILE titles the level it plays as the game would: a shipped level by the
+// number the player knows it by from the game (however its path is spelled), a tutorial not at all, and
+// any other file by its name.
+TEST_F(GameSceneTest, ALevelPlayedOnItsOwnIsTitledAsThatLevel) {
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("mintfall-title-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  std::filesystem::copy_file("assets/levels/Level 4.json", dir / "My Trial.json",
+                             std::filesystem::copy_options::overwrite_existing);
+  struct Case {
+    std::filesystem::path file;
+    std::string title;
+    bool shown;
+  };
+  // The game counts its regular levels from the catalogue's start value.
+  const int32_t first = Shipped().TrophyRoadStartValue;
+  const std::string twelfth = "Level " + std::to_string(first + 11), firstLevel = "Level " + std::to_string(first);
+  for (const Case& c : {Case{"assets/levels/Level 12.json", twelfth, true},
+                        Case{"assets/levels/../levels/Level 1.json", firstLevel, true},
+                        Case{"assets/levels/Tutorial 2.json", "", false},
+                        Case{dir / "My Trial.json", "My Trial", true}}) {
+    EngineContext::Reset();
+    world = std::make_unique<World>();
+    SimRunner::ResetRun(3);
+    PreferenceStore::SetInstance(PreferenceStore::InMemory());
+    scene = GameScene::BuildForLevel(*world, c.file);
+    ASSERT_TRUE(RunUntil([&] { return State() == UIState::ActionPhase && GameScene::FieldAcceptsTaps(); }, 20.0))
+        << c.file;
+    EXPECT_EQ(Visible(scene.Title), c.shown) << c.file;
+    if (c.shown) {
+      EXPECT_EQ(TextOf(scene.Title), c.title) << c.file;
+    }
+  }
+  std::filesystem::remove_all(dir);
 }
 
 // Every element of the play screen keeps clear of the others and of the screen's edges, on
