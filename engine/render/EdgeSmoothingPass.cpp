@@ -10,12 +10,23 @@
 namespace mf {
 
 namespace {
+// A rectangle of the target (uRect: x0, y0, x1, y1 in pixels) as two triangles.
 const char* const Vertex = R"GLSL(#version 330 core
+uniform vec4 uRect;
+uniform vec2 uTexel;
 void main() {
-  // One triangle over the whole screen.
-  vec2 p = vec2((gl_VertexID << 1) & 2, gl_VertexID & 2);
-  gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+  int i = gl_VertexID;
+  vec2 corner = vec2(i == 1 || i == 2 || i == 4 ? 1.0 : 0.0, i == 2 || i == 4 || i == 5 ? 1.0 : 0.0);
+  vec2 pixel = mix(uRect.xy, uRect.zw, corner);
+  gl_Position = vec4(pixel * uTexel * 2.0 - 1.0, 0.0, 1.0);
 }
+)GLSL";
+
+// The frame as it is, for the pixels around the pieces.
+const char* const CopyFragment = R"GLSL(#version 330 core
+uniform sampler2D uScene;
+out vec4 fragColor;
+void main() { fragColor = vec4(texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb, 1.0); }
 )GLSL";
 
 const char* const Fragment = R"GLSL(#version 330 core
@@ -50,7 +61,7 @@ void main() {
 }
 )GLSL";
 
-unsigned Compile() {
+unsigned Compile(const char* fragment) {
   auto stage = [](GLenum kind, const char* source) {
     GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -63,7 +74,7 @@ unsigned Compile() {
     }
     return shader;
   };
-  GLuint vs = stage(GL_VERTEX_SHADER, Vertex), fs = stage(GL_FRAGMENT_SHADER, Fragment);
+  GLuint vs = stage(GL_VERTEX_SHADER, Vertex), fs = stage(GL_FRAGMENT_SHADER, fragment);
   GLuint program = 0;
   if (vs && fs) {
     program = glCreateProgram();
@@ -134,36 +145,54 @@ EdgeSmoothingPass::PixelRect EdgeSmoothingPass::Region() const {
 bool EdgeSmoothingPass::EnsureProgram() {
   if (_program) return true;
   if (_failed) return false;
-  _program = Compile();
-  if (!_program) {
+  _program = Compile(Fragment);
+  _copyProgram = _program ? Compile(CopyFragment) : 0;
+  if (!_program || !_copyProgram) {
     RenderWarning("the edge smoothing pass does not compile; edges stay as drawn");
+    if (_program) glDeleteProgram(_program);
+  if (_copyProgram) glDeleteProgram(_copyProgram);
+    _program = 0;
     _failed = true;
     return false;
   }
   glGenVertexArrays(1, &_vao);
-  _texelLocation = glGetUniformLocation(_program, "uTexel");
-  glUseProgram(_program);
-  glUniform1i(glGetUniformLocation(_program, "uScene"), 0);
+  for (unsigned program : {_program, _copyProgram}) {
+    glUseProgram(program);
+    glUniform1i(glGetUniformLocation(program, "uScene"), 0);
+  }
   return true;
 }
 
-void EdgeSmoothingPass::Draw(unsigned scene, unsigned target, int width, int height, const PixelRect& region) {
+void EdgeSmoothingPass::Draw(unsigned scene, unsigned target, int width, int height, const PixelRect& region,
+                             bool copyAround) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(region.X0, region.Y0, region.X1 - region.X0, region.Y1 - region.Y0);
+  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_FALSE);
-  glUseProgram(_program);
-  glUniform2f(_texelLocation, 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene);
   glBindVertexArray(_vao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  auto quad = [&](unsigned program, int x0, int y0, int x1, int y1) {
+    if (x1 <= x0 || y1 <= y0) return;
+    glUseProgram(program);
+    glUniform2f(glGetUniformLocation(program, "uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+    glUniform4f(glGetUniformLocation(program, "uRect"), static_cast<float>(x0), static_cast<float>(y0),
+                static_cast<float>(x1), static_cast<float>(y1));
+    glDrawArrays(GL_TRIANGLES, 0, 6);
+  };
+  // All in one go into the target: a software driver finishes its work at every change of
+  // target, which separate copies would bring.
+  if (copyAround) {
+    quad(_copyProgram, 0, 0, width, region.Y0);
+    quad(_copyProgram, 0, region.Y1, width, height);
+    quad(_copyProgram, 0, region.Y0, region.X0, region.Y1);
+    quad(_copyProgram, region.X1, region.Y0, width, region.Y1);
+  }
+  quad(_program, region.X0, region.Y0, region.X1, region.Y1);
   glDepthMask(GL_TRUE);
-  glDisable(GL_SCISSOR_TEST);
 }
 
 bool EdgeSmoothingPass::ResolveFromTexture(unsigned sceneFbo, unsigned scene, unsigned target, int width, int height) {
@@ -178,12 +207,8 @@ bool EdgeSmoothingPass::ResolveFromTexture(unsigned sceneFbo, unsigned scene, un
     copy(0, 0, width, height);
     return false;
   }
-  // The frame around the region as it is: below, above, left and right of it.
-  copy(0, 0, width, r.Y0);
-  copy(0, r.Y1, width, height);
-  copy(0, r.Y0, r.X0, r.Y1);
-  copy(r.X1, r.Y0, width, r.Y1);
-  Draw(scene, target, width, height, r);
+  // The frame around the region as it is, the region through the pass.
+  Draw(scene, target, width, height, r, true);
   return true;
 }
 
@@ -212,18 +237,18 @@ bool EdgeSmoothingPass::SmoothInPlace(unsigned target, int width, int height) {
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _copyFbo);
   glBlitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  Draw(_copy, target, width, height, region);
+  Draw(_copy, target, width, height, region, false);
   return true;
 }
 
 void EdgeSmoothingPass::Release() {
   if (_program) glDeleteProgram(_program);
+  if (_copyProgram) glDeleteProgram(_copyProgram);
   if (_vao) glDeleteVertexArrays(1, &_vao);
   if (_copy) glDeleteTextures(1, &_copy);
   if (_copyFbo) glDeleteFramebuffers(1, &_copyFbo);
-  _program = _vao = _copy = _copyFbo = 0;
+  _program = _copyProgram = _vao = _copy = _copyFbo = 0;
   _copyWidth = _copyHeight = 0;
-  _texelLocation = -1;
 }
 
 }  // namespace mf

@@ -56,10 +56,11 @@ public:
 
 private:
   bool EnsureProgram();
-  void Draw(unsigned scene, unsigned target, int width, int height, const PixelRect& region);
+  // The region through the pass and, with `copyAround`, the rest of the frame copied, all
+  // drawn into `target` from `scene`.
+  void Draw(unsigned scene, unsigned target, int width, int height, const PixelRect& region, bool copyAround);
 
-  unsigned _program = 0, _vao = 0;
-  int _texelLocation = -1;
+  unsigned _program = 0, _copyProgram = 0, _vao = 0;
   unsigned _copy = 0, _copyFbo = 0;  // the frame's copy for SmoothInPlace
   int _copyWidth = 0, _copyHeight = 0;
   bool _failed = false;

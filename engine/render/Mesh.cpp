@@ -25,18 +25,26 @@ Mesh& Mesh::operator=(const Mesh& other) {
 
 void Mesh::MarkChanged() { ++_version; }
 
+void Mesh::RefreshBounds() const {
+  if (_boundsVersion == _version && _boundsData == Vertices.data() && _boundsCount == Vertices.size()) return;
+  _boundsVersion = _version;
+  _boundsData = Vertices.data();
+  _boundsCount = Vertices.size();
+  _boundsMin = _boundsMax = Vertices.empty() ? glm::vec3(0.f) : Vertices[0].Position;
+  for (const Vertex& v : Vertices) {
+    _boundsMin = glm::min(_boundsMin, v.Position);
+    _boundsMax = glm::max(_boundsMax, v.Position);
+  }
+}
+
 glm::vec3 Mesh::BoundsMin() const {
-  if (Vertices.empty()) return glm::vec3(0.f);
-  glm::vec3 lo = Vertices[0].Position;
-  for (auto& v : Vertices) lo = glm::min(lo, v.Position);
-  return lo;
+  RefreshBounds();
+  return _boundsMin;
 }
 
 glm::vec3 Mesh::BoundsMax() const {
-  if (Vertices.empty()) return glm::vec3(0.f);
-  glm::vec3 hi = Vertices[0].Position;
-  for (auto& v : Vertices) hi = glm::max(hi, v.Position);
-  return hi;
+  RefreshBounds();
+  return _boundsMax;
 }
 
 void Mesh::RecalculateNormals() {

@@ -32,15 +32,22 @@ public:
   uint64_t Version() const { return _version; }
   size_t TriangleCount() const { return Indices.size() / 3; }
 
-  // Axis-aligned bounds of the vertices (zero box for an empty mesh).
+  // Axis-aligned bounds of the vertices (zero box for an empty mesh). Kept until the version
+  // or the vertex list changes, like the uploaded buffers.
   glm::vec3 BoundsMin() const;
   glm::vec3 BoundsMax() const;
   // Smooth normals from the triangles, for meshes built without them.
   void RecalculateNormals();
 
 private:
+  void RefreshBounds() const;
+
   uint64_t _id;
   uint64_t _version = 1;
+  mutable uint64_t _boundsVersion = 0;
+  mutable const Vertex* _boundsData = nullptr;
+  mutable size_t _boundsCount = 0;
+  mutable glm::vec3 _boundsMin{0.f}, _boundsMax{0.f};
 };
 
 }  // namespace mf

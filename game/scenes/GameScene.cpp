@@ -244,10 +244,11 @@ GameScene::Built GameScene::Build(World& world, const LevelCatalogue& catalogue)
   });
 
   // The whole menu interface under one opacity group, so hiding the interface (cheats)
-  // takes the start and end screens too. The curtain stays out of it.
+  // takes the start and end screens and the tutorial's overlay too. The curtain stays out.
   GameObject& menuInterface = world.Create("MenuInterface");
   built.UI->SetMainMenuCanvasGroup(&menuInterface.AddComponent<CanvasGroup>());
-  for (GameObject* layer : {&hud, &built.Hud.CommonNeedsCanvas->Owner(), &menus, &loseLayer, &settingsLayer})
+  for (GameObject* layer : {&hud, &built.Hud.CommonNeedsCanvas->Owner(), &menus, &loseLayer, &settingsLayer,
+                            &built.Tutorials->Owner()})
     layer->GetTransform().SetParent(&menuInterface.GetTransform(), false);
   if (CheatsPanel::Enabled()) built.Cheats = CheatsPanel::Build(world);
 

@@ -21,6 +21,7 @@ GameTutorials& GameTutorials::Build(World& world, int sortOrder) {
   overlay.Skip().SetTutorial(&staged);
   tutorials._staged = &staged;
   tutorials._overlay = &overlay;
+  tutorials._ended = staged.Ended.Subscribe([&tutorials, &staged] { tutorials._completed.insert(staged.LevelName()); });
   Services::Tutorial.Connect(tutorials, &tutorials);
   return tutorials;
 }
@@ -57,6 +58,10 @@ bool GameTutorials::InitStaged() {
   Level* level = Level::Current();
   NewTutorial* staged = _staged.Get();
   if (!level || !staged || level->TutorialStages().empty()) return false;
+  if (_completed.count(level->Owner().Name())) {
+    level->EndTutorial();
+    return false;
+  }
   staged->InitTutorial(*level);
   return true;
 }

@@ -1,7 +1,9 @@
 #pragma once
+#include <set>
 #include <string>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "game/services/TutorialService.hpp"
 
@@ -26,12 +28,15 @@ public:
   // The current level's act: created from its settings, on the level's object.
   void InitAct(const std::string& act) override;
   void LaunchAct(const std::string& act) override;
-  // The current level's stages; false when it has none.
+  // The current level's stages; false when it has none, or when the player has been
+  // through them in this run (a retry plays without them: nothing is read twice).
   bool InitStaged() override;
 
 private:
   ObjectRef<NewTutorial> _staged;
   ObjectRef<TutorialOverlay> _overlay;
+  std::set<std::string> _completed;  // levels whose stages were all passed in this run
+  Subscription _ended;
 };
 
 }  // namespace mf

@@ -43,6 +43,8 @@ public:
 
   // [SECTION] State
   int32_t StageNum() const { return _stageNum; }
+  // The name of the level whose stages run or ran last.
+  const std::string& LevelName() const { return _levelName; }
   int32_t StageCount() const { return static_cast<int32_t>(_stages.size()); }
   // A level's stages are on (not yet past the last one).
   bool Running() const;

@@ -10,7 +10,10 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/content/CoinData.hpp"
+#include "game/content/SettingsFacade.hpp"
 #include "game/flow/Level.hpp"
+#include "game/flow/PlayerProgressManager.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
 #include "game/ui/UIGoalInWorldIcon.hpp"
 
@@ -54,6 +57,18 @@ void UIMissedGoals::ShowFor(const Level* level) {
     auto& icon = iconGo.AddComponent<UIGoalInWorldIcon>();
     icon.SetImage(&image);
     icon.Initialize(*goal);
+    if (goal->Type == GoalType::Evolution && goal->EvolutionTarget) {
+      // The coin to make carries its number, as in the goals panel.
+      const CoinData& target = *goal->EvolutionTarget;
+      const PlayerProgressManager* progress = PlayerProgressManager::Instance.Get();
+      const SettingsFacade* settings = SettingsFacade::Instance();
+      const int32_t increment = (settings ? settings->GameplaySettings() : GameplaySettings()).CoinIncrementEachLoop();
+      auto& number = Place(iconGo, "Denomination", {0.f, 0.f}, {IconSize, IconSize}).AddComponent<Label>();
+      number.SetText(std::to_string(DisplayedDenomination(target, progress ? progress->LoopCycle() : 0, increment)));
+      number.SetFont("Bold");
+      number.SetFontSize(IconSize * 0.4f);
+      number.SetColor(target.TextColor());
+    }
     GameObject& countGo = Place(entry, "Count", {0.f, -70.f}, {EntryWidth, 60.f});
     auto& count = countGo.AddComponent<Label>();
     count.SetText(fmt::format("{}/{}", level->GoalProgress(*goal), goal->Amount()));

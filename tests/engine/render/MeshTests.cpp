@@ -47,6 +47,21 @@ TEST(MeshTest, PrimitivesAreWellFormed) {
   }
 }
 
+TEST(MeshTest, BoundsFollowMarkedEditsAndGrowingVertexLists) {
+  auto mesh = Primitives::Box({2, 2, 2});
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(mesh->BoundsMax(), glm::vec3(1.f), 1e-5f)));
+  for (Vertex& v : mesh->Vertices) v.Position *= 3.f;
+  mesh->MarkChanged();
+  EXPECT_TRUE(glm::all(glm::epsilonEqual(mesh->BoundsMax(), glm::vec3(3.f), 1e-5f))) << "a marked edit";
+  Vertex far;
+  far.Position = {0, -10, 0};
+  mesh->Vertices.push_back(far);
+  EXPECT_FLOAT_EQ(mesh->BoundsMin().y, -10.f) << "a vertex added before the mesh is marked";
+  mesh->Vertices.clear();
+  mesh->MarkChanged();
+  EXPECT_EQ(mesh->BoundsMin(), glm::vec3(0.f)) << "an empty mesh has a zero box";
+}
+
 TEST(MeshTest, CoinFaceIsFlatAndUpward) {
   auto coin = Primitives::Coin(0.5f, 0.2f);
   // The number sits on the top face: a flat disc around the axis with upward normals.

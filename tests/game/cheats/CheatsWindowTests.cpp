@@ -12,6 +12,7 @@
 #include "game/flow/MovesTracker.hpp"
 #include "game/scenes/StartScreen.hpp"
 #include "game/services/Services.hpp"
+#include "game/tutorial/GameTutorials.hpp"
 #include "game/ui/BoosterButton.hpp"
 #include "game/ui/RestartButton.hpp"
 #include "game/ui/UIBoosters.hpp"
@@ -111,6 +112,7 @@ TEST_F(CheatsWindowTest, HidingTheInterfaceHidesEveryScreen) {
   EXPECT_TRUE(toggle.On());
   toggle.Toggle();
   for (const UIElement* screen : screens) EXPECT_EQ(alphaOf(screen), 0.f) << screen->Owner().Name();
+  EXPECT_EQ(CanvasGroup::EffectOn(scene.Tutorials->Owner()).Alpha, 0.f) << "the tutorial's overlay too";
   EXPECT_EQ(CanvasGroup::EffectOn(scene.Cheats.Win->Owner()).Alpha, 1.f) << "the cheats' own buttons stay";
   toggle.Toggle();
   for (const UIElement* screen : screens) EXPECT_EQ(alphaOf(screen), 1.f) << screen->Owner().Name();

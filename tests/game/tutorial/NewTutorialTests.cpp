@@ -183,6 +183,20 @@ TEST_F(NewTutorialTest, AStageWhoseTargetIsGoneIsSkippedWithOneWarningAndTheEndR
   EXPECT_EQ(tutorial->StageNum(), 2);
 }
 
+// Nothing is read twice: a level played again after its last stage runs no stage.
+TEST_F(NewTutorialTest, ALevelPlayedAgainAfterItsStagesRunsNone) {
+  BeginWith(nlohmann::json::parse(R"([{"Text": "Tutorial Goals"}])"));
+  AwaitStage(0);
+  tutorial->Overlay()->Skip().OnPointerDown({});
+  ASSERT_FALSE(tutorial->Running());
+  scene.Manager->StartByIndex(0);  // as a retry after a loss does
+  ASSERT_TRUE(RunUntil([] { return GameScene::FieldAcceptsTaps(); }));
+  RunUntil([] { return false; }, 2);
+  EXPECT_FALSE(tutorial->Running());
+  EXPECT_FALSE(tutorial->Overlay()->IsShown());
+  EXPECT_EQ(scene.Manager->CurLevel()->LevelType(), LevelType::Common);
+}
+
 // From a fresh save the autoplay plays through the three shipped tutorials, entering every
 // stage once and in order.
 TEST_F(NewTutorialTest, TheAutoplayFollowsTheShippedTutorials) {
