@@ -11,6 +11,7 @@
 #include "engine/ui/Label.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "game/localization/LocalizeTextComponent.hpp"
+#include "game/presentation/PlayScreenLayout.hpp"
 #include "game/tutorial/SkipTutorialHint.hpp"
 #include "game/tutorial/TutorialHand.hpp"
 
@@ -22,6 +23,7 @@ constexpr float HoleCornerRadius = 44.f;
 constexpr float PanelWidth = 900.f;
 constexpr float PanelHeight = 230.f;
 constexpr float PanelGap = 70.f;  // between the hole and the text panel
+constexpr float PanelTopGap = 16.f;  // between the top rows and the text panel
 constexpr const char* ContinueTerm = "Tutorial Continue";
 
 GameObject& Child(GameObject& parent, const char* name) {
@@ -129,11 +131,13 @@ void TutorialOverlay::PlaceText() {
     const glm::vec2 b = canvas.ScreenToCanvas(_hole->Max());
     const float top = std::max(a.y, b.y);
     const float bottom = std::min(a.y, b.y);
-    // Above a hole in the lower part of the screen, clear of the field in the middle and
-    // of the goals at the top; else below the hole.
+    // Over a hole in the lower part of the screen the text sits right under the top rows
+    // (goals, moves, title), above the field, so it never hides the stacks it talks about;
+    // over a hole higher up it goes below the hole.
     const bool low = (top + bottom) * 0.5f < size.y * 0.55f;
-    y = low ? std::max(top + PanelGap + PanelHeight * 0.5f, size.y * 0.66f) : bottom - PanelGap - PanelHeight * 0.5f;
-    y = std::clamp(y, PanelHeight, size.y - 380.f);
+    const float underTopRows = size.y - PlayScreenLayout::TopPanelsBottom - PanelTopGap - PanelHeight * 0.5f;
+    y = low ? std::max(top + PanelGap + PanelHeight * 0.5f, underTopRows) : bottom - PanelGap - PanelHeight * 0.5f;
+    y = std::clamp(y, PanelHeight, underTopRows);
   }
   RectTransform::Of(*panel).SetAnchoredPosition({size.x * 0.5f, y});
 }
