@@ -180,7 +180,12 @@ SceneLoadOperation SceneLoader::LoadSceneAsync(const std::string& name) {
     return SceneLoadOperation(state);
   }
   state->Definition = it->second;
-  if (state->Definition.Preload)
+  // A headless run steps a virtual clock and must repeat frame for frame: a loading thread
+  // would let the scheduler pick the frame the scene starts on, so the preload runs here.
+  const bool sameThread = MainLoop::IsOpen() && MainLoop::Options().Headless;
+  if (state->Definition.Preload && sameThread)
+    RunPreload(*state);
+  else if (state->Definition.Preload)
     state->Worker = std::thread([state] { RunPreload(*state); });  // the thread keeps its state alive
   else
     state->Loaded.store(true);

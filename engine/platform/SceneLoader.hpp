@@ -84,7 +84,8 @@ public:
   static bool Has(const std::string& name);
   static std::vector<std::string> Names();
 
-  // Starts the preload on its own thread. An unknown name gives an operation that is done
+  // Starts the preload on its own thread (on this one in a headless run, so it repeats
+  // frame for frame). An unknown name gives an operation that is done
   // and failed, with one error line.
   static SceneLoadOperation LoadSceneAsync(const std::string& name);
   // Preloads on this thread and activates at once; false (one line) when it failed.

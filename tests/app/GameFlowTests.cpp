@@ -5,6 +5,8 @@
 
 #include <climits>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -164,4 +166,26 @@ TEST_F(GameFlowTest, GameOptionUsageErrors) {
     ASSERT_EQ(r.ErrLines().size(), 1u) << args << "\n" << r.Err;
     EXPECT_NE(r.Err.find(c.Mentions), std::string::npos) << args << ": " << r.Err;
   }
+}
+
+// A seeded headless run is a fixed sequence of frames: the scene loading must not let the
+// machine's speed choose the frame a level starts on, or the bots' games drift apart.
+TEST_F(GameFlowTest, SeededHeadlessRunsRepeatFrameForFrame) {
+  std::vector<std::string> autoplay, traces;
+  for (int run = 0; run < 2; ++run) {
+    const std::string dir = _dir + "/run" + std::to_string(run);
+    const std::string trace = dir + "/trace.jsonl";
+    fs::create_directories(dir);
+    Outcome r = RunProgram({{"--headless", "--autoplay", "greedy", "--wins", "2", "--seed", "1", "--save-dir",
+                             dir + "/D", "--trace", trace}});
+    ASSERT_EQ(r.Status, 0) << r.Err;
+    std::string joined;
+    for (auto& line : Lines(r.Out, "autoplay: ")) joined += line + "\n";
+    autoplay.push_back(joined);
+    std::ifstream in(trace);
+    traces.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  ASSERT_FALSE(traces[0].empty());
+  EXPECT_EQ(autoplay[0], autoplay[1]);
+  EXPECT_EQ(traces[0], traces[1]) << "the same seed played a different game";
 }
