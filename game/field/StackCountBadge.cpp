@@ -20,7 +20,12 @@ void StackCountBadge::SetParts(FieldSlot* slot, GameObject* badge, TextMesh* tex
   _slot = slot;
   _badge = badge;
   _text = text;
-  if (badge) badge->SetActive(false);
+  if (badge) Hide(*badge);
+}
+
+void StackCountBadge::Hide(GameObject& badge) {
+  badge.SetActive(false);
+  _hidden = true;
 }
 
 bool StackCountBadge::Visible() const {
@@ -43,19 +48,29 @@ int StackCountBadge::TopRun(const PlayingField& field, const FieldSlot& slot) {
 }
 
 void StackCountBadge::LateUpdate() {
-  GameObject* badge = _badge.Get();
-  FieldSlot* slot = _slot.Get();
-  if (!badge || !slot) return;
+  // The field is shared by every badge, so reading it first stays cheap; a badge already
+  // hidden on a moving field has nothing to do.
   if (!_field) _field = Owner().GetComponentInParent<PlayingField>();
   const PlayingField* field = _field.Get();
   // While coins move the count would lag behind them: it shows only on a resting field.
   const bool resting = field && field->GridAppeared() && !field->MoveActive() && !field->HasWon();
-  const int run = resting ? TopRun(*field, *slot) : 0;
-  const CoinStack* stack = field ? field->StackAt(slot->Coords()) : nullptr;
+  if (!resting && _hidden) return;
+  GameObject* badge = _badge.Get();
+  FieldSlot* slot = _slot.Get();
+  if (!badge || !slot) return;
+  if (!resting) {
+    Hide(*badge);
+    return;
+  }
+  const CoinStack* stack = field->StackAt(slot->Coords());
   const Coin* top = stack && !stack->empty() ? stack->back().Get() : nullptr;
-  const bool show = run >= 2 && top && top->Visible();
-  badge->SetActive(show);
-  if (!show) return;
+  const int run = top ? TopRun(*field, *slot) : 0;
+  if (run < 2 || !top->Visible()) {
+    Hide(*badge);
+    return;
+  }
+  badge->SetActive(true);
+  _hidden = false;
   badge->GetTransform().SetPosition(top->GetTransform().Position() + Offset);
   if (run != _shown) {
     _shown = run;

@@ -28,6 +28,9 @@ private:
   ObjectRef<TextMesh> _text;
   ObjectRef<PlayingField> _field;
   int _shown = -1;
+  // Set when this badge hid itself; only it shows or hides the badge.
+  bool _hidden = false;
+  void Hide(GameObject& badge);
 };
 
 }  // namespace mf
