@@ -238,6 +238,9 @@ protected:
   void OnDestroy() override;
 
 private:
+  // After an evolution on coords, by a tap or the coin booster: hurts what stands around it,
+  // then waits until the last of it, and the flip that may still push the end, has played.
+  Task DamageAroundEvolution(GridCoords coords, int lockDamage, std::shared_ptr<double> latestEndTime);
   Task TurnRoutine(GridCoords selected);
   // The pull's flights of a tap or of merge-all, as the rules' Pull steps give them; the
   // coins change stacks at once.

@@ -209,15 +209,7 @@ Task PlayingField::ForceEvolutionRoutine(GridCoords coords) {
     *latestEndTime = std::max(*latestEndTime, Now() + flip);
   }
 
-  *latestEndTime = std::max(*latestEndTime, DamageLocks(coords, lockDamage));
-  *latestEndTime = std::max(*latestEndTime, DamageSurroundingIce(coords));
-  const auto [breakableEnd, breakableWait] = DamageSurroundingBreakableCoins(coords);
-  *latestEndTime = std::max(*latestEndTime, breakableEnd);
-  *latestEndTime = std::max(*latestEndTime, DamageSurroundingBarrels(coords));
-
-  co_await Delay(breakableWait, _cancellationToken);
-  // The middle of a flip may still move the end time while we wait.
-  while (*latestEndTime > Now() + 1e-9) co_await Delay(*latestEndTime - Now(), _cancellationToken);
+  co_await DamageAroundEvolution(coords, lockDamage, latestEndTime);
   co_await SettleField();
   EndBoosterFlow();
 }

@@ -279,14 +279,18 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
     *latestEndTime = Now() + flip;
   }
 
-  *latestEndTime = std::max(*latestEndTime, DamageLocks(coords, coinsConsumed * firstCoinData->Denomination()));
+  co_await DamageAroundEvolution(coords, coinsConsumed * firstCoinData->Denomination(), latestEndTime);
+}
+
+Task PlayingField::DamageAroundEvolution(GridCoords coords, int lockDamage, std::shared_ptr<double> latestEndTime) {
+  *latestEndTime = std::max(*latestEndTime, DamageLocks(coords, lockDamage));
   *latestEndTime = std::max(*latestEndTime, DamageSurroundingIce(coords));
   const auto [breakableEnd, breakableWait] = DamageSurroundingBreakableCoins(coords);
   *latestEndTime = std::max(*latestEndTime, breakableEnd);
   *latestEndTime = std::max(*latestEndTime, DamageSurroundingBarrels(coords));
 
   co_await Delay(breakableWait, _cancellationToken);
-  // The middle of the flip may still move the end time while we wait.
+  // The middle of a flip may still move the end time while we wait.
   while (*latestEndTime > Now() + 1e-9) co_await Delay(*latestEndTime - Now(), _cancellationToken);
 }
 
