@@ -395,6 +395,7 @@ int MainLoop::Run(const LoopOptions& options, const std::function<void()>& load)
       Close();
       throw;
     }
+    g.LastFrame = SteadyClock::now();  // the loading time is not the first frame's step
   }
   try {
     while (opened && RunFrame()) {
