@@ -25,6 +25,8 @@ struct LoopOptions {
   double AmbientFrameRate = 12.0;
   // Draw every frame even when nothing moves (measuring what a drawn frame costs).
   bool AlwaysRedraw = false;
+  // Redraw the whole frame each time it is drawn, not only the rectangles that changed.
+  bool FullRedraw = false;
 };
 
 }  // namespace mf
