@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/render/DrawHash.hpp"
 
@@ -34,13 +35,16 @@ ImVec4 ClipFor(const PixelRect& r, const ImDrawData& data, int fbHeight) {
 void UIDrawDamage::Compare(const ImDrawData& data, const ImDrawList* background, const std::vector<unsigned>& marks,
                            DamageRegion& damage) {
   _pieces.clear();
+  _spans.clear();
+  _background = background;
   const ImVec2 off = data.DisplayPos, scale = data.FramebufferScale;
   const int fbHeight = static_cast<int>(data.DisplaySize.y * scale.y);
   const PixelRect screen{0, 0, static_cast<int>(data.DisplaySize.x * scale.x), fbHeight};
   for (int l = 0; l < data.CmdListsCount; ++l) {
     const ImDrawList& list = *data.CmdLists[l];
     const bool split = &list == background;
-    for (const ImDrawCmd& cmd : list.CmdBuffer) {
+    for (int ci = 0; ci < list.CmdBuffer.Size; ++ci) {
+      const ImDrawCmd& cmd = list.CmdBuffer[ci];
       if (cmd.UserCallback) {
         // Drawing we cannot see into: the whole screen, every frame.
         damage.AddAll();
@@ -78,6 +82,7 @@ void UIDrawDamage::Compare(const ImDrawData& data, const ImDrawList* background,
                             fbHeight - static_cast<int>(std::floor((y0 - off.y) * scale.y)) + 1};
         const PixelRect rect = box.Intersect(scissor);
         if (!rect.Empty()) _pieces.push_back({h.Get(), rect});
+        if (split && !rect.Empty()) _spans.push_back({ci, a, b - a, rect});
         a = b;
       }
     }
@@ -87,21 +92,56 @@ void UIDrawDamage::Compare(const ImDrawData& data, const ImDrawList* background,
 
 void UIDrawDamage::DrawOver(ImDrawData& data, const std::vector<PixelRect>& rects) {
   const int fbHeight = static_cast<int>(data.DisplaySize.y * data.FramebufferScale.y);
-  std::vector<ImVec4> clips;
+  _clips.clear();
   for (int l = 0; l < data.CmdListsCount; ++l)
-    for (const ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) clips.push_back(cmd.ClipRect);
+    for (const ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) _clips.push_back(cmd.ClipRect);
+  ImVector<ImDrawCmd> whole, part;
+  ImDrawList* background = nullptr;
+  for (int l = 0; l < data.CmdListsCount; ++l)
+    if (data.CmdLists[l] == _background) background = data.CmdLists[l];
+  if (background) whole = background->CmdBuffer;
   for (const PixelRect& r : rects) {
     size_t at = 0;
-    for (int l = 0; l < data.CmdListsCount; ++l)
-      for (ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) {
-        const PixelRect s = BackendScissor(clips[at++], data, fbHeight).Intersect(r);
+    for (int l = 0; l < data.CmdListsCount; ++l) {
+      ImDrawList& list = *data.CmdLists[l];
+      if (&list == background) {
+        // Only the elements that meet the rectangle, neighbours in one command.
+        part.resize(0);
+        for (const Span& span : _spans) {
+          if (!span.Rect.Meets(r)) continue;
+          const ImDrawCmd& from = whole[span.Command];
+          const PixelRect s = BackendScissor(from.ClipRect, data, fbHeight).Intersect(r);
+          if (s.Empty()) continue;
+          ImDrawCmd* last = part.Size > 0 ? &part.back() : nullptr;
+          if (last && last->IdxOffset + last->ElemCount == span.FirstIndex && last->TextureId == from.TextureId &&
+              last->VtxOffset == from.VtxOffset && last->UserCallback == nullptr &&
+              std::memcmp(&last->ClipRect, &from.ClipRect, sizeof(ImVec4)) == 0) {
+            last->ElemCount += span.Indices;
+            continue;
+          }
+          ImDrawCmd cmd = from;
+          cmd.IdxOffset = span.FirstIndex;
+          cmd.ElemCount = span.Indices;
+          part.push_back(cmd);
+        }
+        // Clips are narrowed below, after merging (which compares the original clips).
+        for (ImDrawCmd& cmd : part)
+          cmd.ClipRect = ClipFor(BackendScissor(cmd.ClipRect, data, fbHeight).Intersect(r), data, fbHeight);
+        list.CmdBuffer.swap(part);
+        at += static_cast<size_t>(whole.Size);
+        continue;
+      }
+      for (ImDrawCmd& cmd : list.CmdBuffer) {
+        const PixelRect s = BackendScissor(_clips[at++], data, fbHeight).Intersect(r);
         cmd.ClipRect = s.Empty() ? ImVec4(0.f, 0.f, 0.f, 0.f) : ClipFor(s, data, fbHeight);
       }
+    }
     ImGui_ImplOpenGL3_RenderDrawData(&data);
+    if (background) background->CmdBuffer.swap(part);
   }
   size_t at = 0;
   for (int l = 0; l < data.CmdListsCount; ++l)
-    for (ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) cmd.ClipRect = clips[at++];
+    for (ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) cmd.ClipRect = _clips[at++];
 }
 
 }  // namespace mf

@@ -22,15 +22,25 @@ public:
                DamageRegion& damage);
   void Forget() { _history.Forget(); }
 
-  // Renders `data` into the bound framebuffer, only inside `rects` (pixels, bottom-left
-  // origin): each command's clip is narrowed to the rectangle, exactly as the backend
-  // turns a clip into its scissor, so every pixel gets what a full draw gives it.
-  static void DrawOver(ImDrawData& data, const std::vector<PixelRect>& rects);
+  // Renders `data` (the one last compared) into the bound framebuffer, only inside `rects`
+  // (pixels, bottom-left origin): per rectangle only the background list's elements that
+  // meet it, and each command's clip narrowed to it exactly as the backend turns a clip
+  // into its scissor, so every pixel gets what a full draw gives it.
+  void DrawOver(ImDrawData& data, const std::vector<PixelRect>& rects);
 
 private:
+  // An element's triangles inside one command of the background list.
+  struct Span {
+    int Command = 0;
+    unsigned FirstIndex = 0, Indices = 0;
+    PixelRect Rect;
+  };
   DrawHistory _history;
   std::vector<DrawPiece> _pieces;
+  std::vector<Span> _spans;
+  const ImDrawList* _background = nullptr;
   std::vector<uint32_t> _relative;
+  std::vector<ImVec4> _clips;
 };
 
 }  // namespace mf

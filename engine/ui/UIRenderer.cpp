@@ -249,9 +249,9 @@ void UIRenderer::EndFrame() {
   _uploadsSeen = uploads;
   _damage->Compare(*data, ImGui::GetBackgroundDrawList(), _marks, compositor->Damage());
   compositor->SetLayer(FrameCompositor::Layer::Interface,
-                       [data](unsigned target, const std::vector<PixelRect>& rects, bool) {
+                       [this, data](unsigned target, const std::vector<PixelRect>& rects, bool) {
                          glBindFramebuffer(GL_FRAMEBUFFER, target);
-                         UIDrawDamage::DrawOver(*data, rects);
+                         _damage->DrawOver(*data, rects);
                        });
 }
 
