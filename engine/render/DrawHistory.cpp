@@ -14,16 +14,22 @@ uint64_t KeyOf(const DrawPiece& p) {
 
 void DrawHistory::Compare(const std::vector<DrawPiece>& now, DamageRegion& damage) {
   const int oldCount = static_cast<int>(_last.size()), newCount = static_cast<int>(now.size());
-  for (auto& [key, list] : _byKey) list.clear();
-  if (_byKey.size() > 4 * static_cast<size_t>(oldCount + newCount) + 64) _byKey.clear();
-  for (int i = oldCount - 1; i >= 0; --i) _byKey[KeyOf(_last[static_cast<size_t>(i)])].push_back(i);
-  // Each new piece takes the earliest unused equal piece of the last frame.
+  // The last frame's pieces sorted by key (then order): equal pieces sit together, and each
+  // new piece takes the earliest of its equals not taken yet.
+  _oldKeys.clear();
+  for (int i = 0; i < oldCount; ++i) _oldKeys.push_back({KeyOf(_last[static_cast<size_t>(i)]), i});
+  std::sort(_oldKeys.begin(), _oldKeys.end());
+  _taken.assign(static_cast<size_t>(oldCount), 0);
   _matchedOld.assign(static_cast<size_t>(newCount), -1);
   for (int i = 0; i < newCount; ++i) {
-    auto it = _byKey.find(KeyOf(now[static_cast<size_t>(i)]));
-    if (it == _byKey.end() || it->second.empty()) continue;
-    _matchedOld[static_cast<size_t>(i)] = it->second.back();
-    it->second.pop_back();
+    const uint64_t key = KeyOf(now[static_cast<size_t>(i)]);
+    auto first = std::lower_bound(_oldKeys.begin(), _oldKeys.end(), std::pair<uint64_t, int>{key, -1});
+    if (first == _oldKeys.end() || first->first != key) continue;
+    const size_t group = static_cast<size_t>(first - _oldKeys.begin());
+    const size_t at = group + static_cast<size_t>(_taken[group]);
+    if (at >= _oldKeys.size() || _oldKeys[at].first != key) continue;
+    _matchedOld[static_cast<size_t>(i)] = _oldKeys[at].second;
+    ++_taken[group];
   }
   // The longest run of matches in increasing old order stays clean (patience sorting).
   _tails.clear();

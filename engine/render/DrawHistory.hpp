@@ -1,6 +1,6 @@
 #pragma once
 #include <cstdint>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/render/DamageRegion.hpp"
@@ -31,8 +31,8 @@ public:
 private:
   std::vector<DrawPiece> _last;
   // Scratch kept between frames.
-  std::unordered_map<uint64_t, std::vector<int>> _byKey;
-  std::vector<int> _matchedOld, _tails, _tailIndex, _previous;
+  std::vector<std::pair<uint64_t, int>> _oldKeys;
+  std::vector<int> _taken, _matchedOld, _tails, _tailIndex, _previous;
   std::vector<char> _oldUsed, _newClean;
   std::vector<DrawPiece> _swap;
 };
