@@ -14,6 +14,7 @@ bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
+  GameObject::StructureChanged();
   if (_held || _destroyed || !_owner->ActiveInHierarchy()) return;
   if (enabled)
     GetWorld().Activate(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -52,6 +53,12 @@ public:
   GameObject* FindChild(const std::string& name) const;  // direct children only
   GameObject* FindDescendant(const std::string& name) const;
 
+  // Changes whenever any object anywhere gains or loses a component, a component is enabled
+  // or disabled, or an object changes parent: what a component found by looking around the
+  // tree can only change then, so per-frame code may keep what it found until this moves.
+  static uint64_t StructureRevision() { return _structureRevision; }
+  static void StructureChanged() { ++_structureRevision; }
+
 private:
   friend class Transform;
   friend class World;
@@ -74,6 +81,7 @@ private:
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyRequested = false;
+  static inline uint64_t _structureRevision = 0;
 };
 
 template <class T, class... A>

@@ -17,12 +17,12 @@ public:
   float Alpha() const { return _alpha; }
   void SetAlpha(float a);
   bool Interactable() const { return _interactable; }
-  void SetInteractable(bool v) { _interactable = v; }
+  void SetInteractable(bool v);
   bool BlocksRaycasts() const { return _blocksRaycasts; }
   void SetBlocksRaycasts(bool v) { _blocksRaycasts = v; }
   // Starts a fresh product here: the groups above do not apply.
   bool IgnoreParentGroups() const { return _ignoreParentGroups; }
-  void SetIgnoreParentGroups(bool v) { _ignoreParentGroups = v; }
+  void SetIgnoreParentGroups(bool v);
 
   // The combined rules of all groups on the object and above it.
   struct Effect {

@@ -10,16 +10,39 @@
 
 namespace mf {
 
+void Selectable::Refresh() const {
+  const uint64_t revision = GameObject::StructureRevision();
+  if (revision == _seenRevision) return;
+  _seenRevision = revision;
+  _groupsInteractable = CanvasGroup::EffectOn(Owner()).Interactable;
+  _graphic = _target.Get() ? _target.Get() : Owner().GetComponent<Graphic>();
+  _rect = Owner().GetComponent<RectTransform>();
+}
+
+bool Selectable::GroupsAllowInteraction() const {
+  Refresh();
+  return _groupsInteractable;
+}
+
 bool Selectable::IsInteractable() const {
-  return _interactable && IsActiveAndEnabled() && CanvasGroup::EffectOn(Owner()).Interactable;
+  return _interactable && IsActiveAndEnabled() && GroupsAllowInteraction();
 }
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* g = _target.Get()) return g;
-  return Owner().GetComponent<Graphic>();
+  Refresh();
+  return _graphic.Get();
 }
 
-void Selectable::SetTargetGraphic(Graphic* g) { _target = g; }
+RectTransform* Selectable::Rect() const {
+  Refresh();
+  return _rect.Get();
+}
+
+void Selectable::SetTargetGraphic(Graphic* g) {
+  _target = g;
+  _seenRevision = ~uint64_t{0};
+}
 
 Selectable::State Selectable::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
@@ -37,7 +60,7 @@ void Selectable::OnEnable() { ApplyState(true); }
 void Selectable::OnDisable() {
   _hovered = _pressed = false;
   if (Graphic* g = TargetGraphic()) g->SetTint(ColorWhite);
-  if (auto* rt = Owner().GetComponent<RectTransform>()) rt->SetDisplayScale(glm::vec2(1.f));
+  if (RectTransform* rt = Rect()) rt->SetDisplayScale(glm::vec2(1.f));
 }
 
 void Selectable::Update() { ApplyState(false); }
@@ -56,7 +79,7 @@ void Selectable::ApplyState(bool instant) {
     _tint += glm::clamp(want - _tint, Color(-step), Color(step));
   }
   if (Graphic* g = TargetGraphic()) g->SetTint(_tint);
-  if (auto* rt = Owner().GetComponent<RectTransform>())
+  if (RectTransform* rt = Rect())
     rt->SetDisplayScale(glm::vec2(s == State::Pressed ? _pressedScale : 1.f));
 }
 

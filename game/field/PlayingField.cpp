@@ -10,6 +10,7 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldGoals.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/CoinPool.hpp"
 #include "game/rules/FieldQueries.hpp"
 
 namespace mf {
@@ -21,6 +22,7 @@ void PlayingField::SetDesign(FieldDesign design) {
   _neighbours = FieldNeighbours(_design.Columns, _design.Rows);
   _coordsToCoins.Reset(_design.Columns, _design.Rows);
   _coordsToSlots.Reset(_design.Columns, _design.Rows);
+  ++_slotsRevision;
   _coordsToUsedSpawnConfigs.Reset(_design.Columns, _design.Rows);
 }
 
@@ -141,10 +143,19 @@ std::optional<glm::vec3> PlayingField::NextCoinPosition(GridCoords coords) const
          glm::vec3(0.f, _design.CoinYOffset * static_cast<float>(stack->size() + 1), 0.f);
 }
 
+CoinPool& PlayingField::Pool() {
+  if (CoinPool* pool = _coinPool.Get()) return *pool;
+  GameObject& spares = GetWorld().Create("CoinPool", &Owner().GetTransform());
+  spares.SetActive(false);
+  CoinPool& pool = spares.AddComponent<CoinPool>();
+  _coinPool = &pool;
+  return pool;
+}
+
 void PlayingField::ClearCells() {
   for (auto& [c, stack] : _coordsToCoins)
     for (auto& coin : stack)
-      if (Coin* piece = coin.Get()) GetWorld().Destroy(&piece->Owner());
+      if (Coin* piece = coin.Get()) CoinPool::Release(*piece);
   _coordsToCoins.Clear();
 }
 

@@ -31,6 +31,7 @@ namespace mf {
 
 class Camera;
 class Coin;
+class CoinPool;
 class CoinData;
 class FieldRules;
 class FieldSlot;
@@ -100,6 +101,9 @@ public:
   const std::map<ObstacleType, int32_t>& ObstaclesToAmountOnField() const { return _obstaclesToAmountOnField; }
   const OrderedCoordsMap<CoinStack>& CoordsToCoins() const { return _coordsToCoins; }
   const OrderedCoordsMap<ObjectRef<FieldSlot>>& CoordsToSlots() const { return _coordsToSlots; }
+  // Changes whenever the set of slots or the design is replaced: what the field covers on
+  // screen can only change then (the slots stand still on their container).
+  uint64_t SlotsRevision() const { return _slotsRevision; }
   FieldSlot* SlotAt(GridCoords coords) const;
   // The stack at coords, or null when the slot has none.
   const CoinStack* StackAt(GridCoords coords) const;
@@ -265,6 +269,9 @@ private:
   void AdoptRulesCounts(const FieldState& state);
   // A coin object of `kind` pushed on the stack at coords, without counting it (the rules did).
   Coin* PlaceCoinObject(GridCoords coords, const CoinData* kind);
+  // The spare coin pieces, on an inactive object under the field (made on first use).
+  CoinPool& Pool();
+  ObjectRef<CoinPool> _coinPool;
   CoinStack& StackOf(GridCoords coords) { return _coordsToCoins[coords]; }
   bool IsOpen(GridCoords coords) const;
   void HandleIdleJump();
@@ -276,6 +283,7 @@ private:
   void InsertDropIn(Sequence& sequence, GridCoords coords, float start, float timePerRow);
 
   FieldDesign _design;
+  uint64_t _slotsRevision = 0;
   FieldNeighbours _neighbours;
   ObjectRef<Component> _level;  // a FieldGoals
   ObjectRef<Component> _camera;  // a Camera

@@ -14,6 +14,7 @@
 #include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/field/CoinPool.hpp"
 
 namespace mf {
 
@@ -136,7 +137,7 @@ Coin* PlayingField::PlaceCoinObject(GridCoords coords, const CoinData* kind) {
   FieldSlot* slot = SlotAt(coords);
   if (!slot || !kind) return nullptr;
   CoinStack& stack = StackOf(coords);
-  Coin* coin = FieldPieces::CreateCoin(slot->Owner(), kind);
+  Coin* coin = Pool().Take(slot->Owner(), kind);
   coin->GetTransform().SetLocalPosition({0.f, _design.CoinYOffset * static_cast<float>(stack.size() + 1), 0.f});
   coin->Initialize(kind);
   stack.push_back(coin);
