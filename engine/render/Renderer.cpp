@@ -88,7 +88,10 @@ void Renderer::ReleaseGpuResources() {
   _device->Release();
   _rendered = false;
   _variantsChecked = 0;
+  _variantsSoft = false;
 }
+
+bool Renderer::HasCompiled(const Shader& shader, uint32_t mask) const { return _device->HasProgram(shader, mask); }
 
 void Renderer::ReleaseTargets() {
   if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
@@ -230,19 +233,6 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   // the opening curtain is up: a new number later on needs no bake and no atlas upload.
   if (_rendered) {
     if (Font* font = Font::Default().get(); font->PrebakePending()) font->PrebakeStep(PrebakeGlyphsPerFrame);
-    // Likewise one shader variant per frame for the keywords now set, before a first
-    // particle or text needs it in play.
-    if (_variantsChecked != Shader::GlobalKeywordsVersion()) {
-      bool compiled = false;
-      for (const auto& shader : Shader::All()) {
-        uint32_t mask = shader->VariantMask(nullptr);
-        if (device.HasProgram(*shader, mask)) continue;
-        device.Program(*shader, mask);
-        compiled = true;
-        break;
-      }
-      if (!compiled) _variantsChecked = Shader::GlobalKeywordsVersion();
-    }
   }
 
   f.Cameras.clear();
@@ -253,6 +243,32 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
       wantsDepth = wantsDepth || c->DepthTexture;
     }
   std::stable_sort(f.Cameras.begin(), f.Cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
+
+  // Likewise one shader variant per frame for the keywords now set, before a first
+  // particle or text needs it in play. Particles are drawn through the renderer's own
+  // materials, soft where a camera keeps depth: that variant, and not the plain one.
+  if (_rendered && (_variantsChecked != Shader::GlobalKeywordsVersion() || _variantsSoft != wantsDepth)) {
+    bool compiled = false;
+    for (const auto& shader : Shader::All()) {
+      const Material* through = nullptr;
+      if (shader == f.ParticleAlpha.GetShader()) {
+        if (wantsDepth)
+          f.ParticleAlpha.EnableKeyword("SOFT_PARTICLES");
+        else
+          f.ParticleAlpha.DisableKeyword("SOFT_PARTICLES");
+        through = &f.ParticleAlpha;
+      }
+      uint32_t mask = shader->VariantMask(through);
+      if (device.HasProgram(*shader, mask)) continue;
+      device.Program(*shader, mask);
+      compiled = true;
+      break;
+    }
+    if (!compiled) {
+      _variantsChecked = Shader::GlobalKeywordsVersion();
+      _variantsSoft = wantsDepth;
+    }
+  }
 
   // Without multisampling, draw straight into the target: a resolve blit would make a
   // software driver finish the whole frame before the call returns. The edge smoothing then
