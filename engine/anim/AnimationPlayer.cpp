@@ -12,6 +12,10 @@ void AnimationPlayer::OnEnable() { AnimationSystem::Get().Register(this); }
 
 void AnimationPlayer::OnDisable() { AnimationSystem::Get().Unregister(this); }
 
+void AnimationPlayer::Wake() {
+  if (_resting) AnimationSystem::Get().Wake(this);
+}
+
 void AnimationPlayer::Dispatch(const std::vector<const ClipEvent*>& events, unsigned generation) {
   std::shared_ptr<Life> life = LifeToken();  // a handler may destroy us outright
   for (const ClipEvent* e : events) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -40,9 +41,15 @@ protected:
   unsigned _generation = 0;
   bool _ambient = false;
 
+  // Something may have set it moving again (a clip played, a trigger set): a resting player
+  // rejoins the animation step. Every such change must call it.
+  void Wake();
+
 private:
   friend class AnimationSystem;
-  size_t _systemSlot = static_cast<size_t>(-1);
+  uint64_t _sequence = 0;
+  bool _registered = false;
+  bool _resting = false;
 };
 
 }  // namespace mf

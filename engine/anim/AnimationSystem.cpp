@@ -8,27 +8,54 @@
 
 namespace mf {
 
-namespace {
-constexpr size_t NoSlot = static_cast<size_t>(-1);
-}
-
 AnimationSystem& AnimationSystem::Get() {
   // Never destroyed: players in worlds torn down at exit still unregister safely.
   static auto* system = new AnimationSystem();
   return *system;
 }
 
+size_t AnimationSystem::Find(uint64_t sequence) const {
+  auto it = std::lower_bound(_entries.begin(), _entries.end(), sequence,
+                             [](const Entry& e, uint64_t s) { return e.Sequence < s; });
+  return static_cast<size_t>(it - _entries.begin());
+}
+
 void AnimationSystem::Register(AnimationPlayer* player) {
-  if (player->_systemSlot != NoSlot) return;
-  player->_systemSlot = _players.size();
-  _players.push_back(player);
+  if (player->_registered) return;
+  player->_registered = true;
+  player->_resting = false;
+  player->_sequence = _nextSequence++;
+  ++_registered;
+  _entries.push_back({player->_sequence, player});
+}
+
+void AnimationSystem::Leave(AnimationPlayer* player) {
+  const size_t at = Find(player->_sequence);
+  if (at < _entries.size() && _entries[at].Player == player) {
+    _entries[at].Player = nullptr;
+    _holes = true;
+  }
 }
 
 void AnimationSystem::Unregister(AnimationPlayer* player) {
-  if (player->_systemSlot == NoSlot) return;
-  _players[player->_systemSlot] = nullptr;
-  player->_systemSlot = NoSlot;
-  _holes = true;
+  if (!player->_registered) return;
+  if (!player->_resting) Leave(player);
+  player->_registered = false;
+  player->_resting = false;
+  --_registered;
+}
+
+void AnimationSystem::Wake(AnimationPlayer* player) {
+  if (!player->_registered || !player->_resting) return;
+  player->_resting = false;
+  const size_t at = Find(player->_sequence);
+  if (at < _entries.size() && _entries[at].Sequence == player->_sequence) {
+    _entries[at].Player = player;  // its hole is still there
+    return;
+  }
+  _entries.insert(_entries.begin() + static_cast<std::ptrdiff_t>(at), {player->_sequence, player});
+  // Woken behind the entry being advanced: it waits for the next step, as it always would.
+  if (_stepping && at <= _cursor) ++_cursor;
 }
 
 void AnimationSystem::Step(float deltaTime) {
@@ -36,25 +63,30 @@ void AnimationSystem::Step(float deltaTime) {
   // with it through the scheduler.
   float delta = deltaTime > 0 && std::isfinite(deltaTime) ? deltaTime * Time::PresentationSpeed() : 0.f;
   _stepping = true;
-  size_t count = _players.size();  // players that join now wait for the next step
-  for (size_t i = 0; i < count; ++i)
-    if (AnimationPlayer* player = _players[i]) player->Advance(delta);
+  const uint64_t joinedBefore = _nextSequence;  // players that join now wait for the next step
+  for (_cursor = 0; _cursor < _entries.size(); ++_cursor) {
+    const Entry e = _entries[_cursor];
+    if (e.Sequence >= joinedBefore) break;
+    if (!e.Player) continue;
+    e.Player->Advance(delta);
+    // Still here (a handler may have disabled or destroyed it) and now still: it rests.
+    if (_entries[_cursor].Player == e.Player && !e.Player->Moving()) {
+      _entries[_cursor].Player = nullptr;
+      e.Player->_resting = true;
+      _holes = true;
+    }
+  }
   _stepping = false;
 
   if (!_holes) return;
   _holes = false;
-  std::erase(_players, nullptr);
-  for (size_t i = 0; i < _players.size(); ++i) _players[i]->_systemSlot = i;
-}
-
-size_t AnimationSystem::PlayerCount() const {
-  return static_cast<size_t>(std::count_if(_players.begin(), _players.end(), [](auto* p) { return p != nullptr; }));
+  std::erase_if(_entries, [](const Entry& e) { return e.Player == nullptr; });
 }
 
 void AnimationSystem::CountMoving(size_t& moving, size_t& ambient) const {
   moving = ambient = 0;
-  for (const AnimationPlayer* player : _players)
-    if (player && player->Moving()) ++(player->Ambient() ? ambient : moving);
+  for (const Entry& e : _entries)
+    if (e.Player && e.Player->Moving()) ++(e.Player->Ambient() ? ambient : moving);
 }
 
 }  // namespace mf

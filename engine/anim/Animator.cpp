@@ -25,6 +25,7 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   _playback.Stop();
   _pendingDefault = true;
   ++_generation;
+  Wake();
 }
 
 void Animator::OnEnable() {
@@ -34,6 +35,7 @@ void Animator::OnEnable() {
 
 void Animator::SetTrigger(int hash) {
   if (!IsTriggerSet(hash)) _triggers.push_back(hash);
+  Wake();
 }
 
 void Animator::ResetTrigger(int hash) { std::erase(_triggers, hash); }
@@ -50,6 +52,7 @@ bool Animator::Play(int stateHash, float normalizedTime) {
   Enter(state, std::max(normalizedTime, 0.f) * length);
   _pendingDefault = false;
   SetAmbient(false);
+  Wake();
   return true;
 }
 

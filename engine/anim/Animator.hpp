@@ -31,6 +31,7 @@ public:
   void ResetTrigger(int hash);
   void ResetTrigger(std::string_view name) { ResetTrigger(StringToHash(name)); }
   bool IsTriggerSet(int hash) const;
+  void ClearTriggers() { _triggers.clear(); }
 
   // Switches to the state at once, from `normalizedTime` of its clip. False and nothing
   // changes when the controller has no such state.

@@ -37,6 +37,7 @@ bool ClipPlayer::Play(std::string_view name) {
   ++_generation;
   SetAmbient(false);
   _playback.Start(*it, Owner());
+  Wake();
   return true;
 }
 

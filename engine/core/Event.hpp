@@ -72,6 +72,12 @@ public:
       if (slot->Live && slot->Handler) slot->Handler(args...);
   }
 
+  // Drops every subscriber; their subscriptions stay harmless to drop later.
+  void Clear() {
+    for (auto& slot : _state->Slots) slot->Live = false;
+    _state = std::make_shared<State>();
+  }
+
   bool HasSubscribers() const { return !_state->Slots.empty(); }
   size_t SubscriberCount() const { return _state->Slots.size(); }
 

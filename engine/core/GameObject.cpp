@@ -53,7 +53,10 @@ void GameObject::PropagateActivation(bool nowActive) {
     if (child->Owner()._activeSelf) child->Owner().PropagateActivation(nowActive);
 }
 
-void GameObject::AttachComponent(Component* c) { _world.OnComponentAttached(c); }
+void GameObject::AttachComponent(Component* c) {
+  ++_componentsRevision;
+  _world.OnComponentAttached(c);
+}
 
 GameObject* GameObject::FindChild(const std::string& name) const {
   for (Transform* t : _transform.Children())

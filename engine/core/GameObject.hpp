@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -52,6 +53,13 @@ public:
   GameObject* FindChild(const std::string& name) const;  // direct children only
   GameObject* FindDescendant(const std::string& name) const;
 
+  // Changes whenever any object anywhere changes parent: what per-frame code found by walking
+  // up the tree can only change then (together with what it read on the way).
+  static uint64_t HierarchyRevision() { return _hierarchyRevision; }
+  // Changes whenever this object gains or loses a component: what GetComponent found on it
+  // can only change then.
+  uint64_t ComponentsRevision() const { return _componentsRevision; }
+
 private:
   friend class Transform;
   friend class World;
@@ -74,6 +82,8 @@ private:
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyRequested = false;
+  uint64_t _componentsRevision = 0;
+  static inline uint64_t _hierarchyRevision = 0;
 };
 
 template <class T, class... A>

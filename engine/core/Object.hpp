@@ -15,6 +15,14 @@ public:
 
   const std::shared_ptr<Life>& LifeToken() const { return _life; }
   bool IsAlive() const { return _life->Alive; }
+  // Ends this life and starts a new one: every handle, delayed call and tween bound to the
+  // old one reads the object as gone, as after a destruction. For objects kept for reuse.
+  void RenewLife() {
+    auto next = std::make_shared<Life>();
+    _life->Alive = false;
+    _life->Successor = next;
+    _life = std::move(next);
+  }
 
 private:
   std::shared_ptr<Life> _life;

@@ -32,6 +32,11 @@ public:
     _target = nullptr;
     _life.reset();
   }
+  // Points at the target again when it was recycled (see Object::RenewLife) rather than
+  // destroyed; for the handles a reused piece keeps to its own parts, never for others.
+  void Follow() {
+    while (_life && !_life->Alive && _life->Successor) _life = _life->Successor;
+  }
 
 private:
   T* _target = nullptr;

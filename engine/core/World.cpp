@@ -152,13 +152,35 @@ void World::Deactivate(Component* c) {
 void World::Destroy(GameObject* go) {
   if (!go || go->_destroyRequested) return;
   go->_destroyRequested = true;
-  _destroyQueue.push_back({go, go->LifeToken()});
+  _destroyQueue.push_back({go, go->LifeToken(), {}});
+}
+
+void World::Recycle(GameObject* go, std::function<void(GameObject&)> recycled) {
+  if (!go || go->_destroyRequested) return;
+  go->_destroyRequested = true;
+  _destroyQueue.push_back({go, go->LifeToken(), std::move(recycled)});
+}
+
+namespace {
+void RenewLives(GameObject& go) {
+  go.RenewLife();
+  for (auto& c : go.Components()) c->RenewLife();
+  for (Transform* child : go.GetTransform().Children()) RenewLives(child->Owner());
+}
+}  // namespace
+
+void World::RecycleNow(GameObject* go, const std::function<void(GameObject&)>& recycled) {
+  go->SetActive(false);
+  RenewLives(*go);
+  go->_destroyRequested = false;
+  if (recycled) recycled(*go);
 }
 
 void World::Destroy(Component* c) {
   if (!c || c->_destroyed) return;
   Deactivate(c);
   c->_destroyed = true;
+  ++c->_owner->_componentsRevision;
   _componentDestroyQueue.push_back({c, c->LifeToken()});
 }
 
@@ -247,8 +269,13 @@ void World::FlushDestroyed() {
     auto objects = std::move(_destroyQueue);
     _destroyQueue.clear();
     // An object whose ancestor is queued too has already gone with that ancestor.
-    for (auto& e : objects)
-      if (e.Alive()) DestroyNow(e.Target);
+    for (auto& e : objects) {
+      if (!e.Alive()) continue;
+      if (e.Recycled)
+        RecycleNow(e.Target, e.Recycled);
+      else
+        DestroyNow(e.Target);
+    }
   }
   Compact();
 }

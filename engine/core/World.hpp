@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <glm/glm.hpp>
 #include "engine/core/Object.hpp"
 #include <memory>
@@ -48,6 +49,11 @@ public:
                           const std::string& name = "Instance");
   // Deferred to the end of the frame; takes the children with it.
   void Destroy(GameObject* go);
+  // Goes at the end of the frame as Destroy would, but the object is kept for reuse: it is
+  // deactivated (OnDisable, no OnDestroy), every handle to it, its children and their
+  // components is renewed, so old handles, delayed calls and linked tweens read it as gone,
+  // and then `recycled` gets it to reset for its next use.
+  void Recycle(GameObject* go, std::function<void(GameObject&)> recycled);
   void Destroy(Component* c);
   size_t ObjectCount() const;
 
@@ -104,7 +110,14 @@ private:
   std::vector<Entry<Component>> _pendingStart;
   std::vector<Entry<Component>> _held;  // built by a template, lifecycle not yet run
   int _holdDepth = 0;
-  std::vector<Entry<GameObject>> _destroyQueue;
+  struct Departure {
+    GameObject* Target;
+    std::shared_ptr<Life> LifeOf;
+    std::function<void(GameObject&)> Recycled;  // empty: destroyed
+    bool Alive() const { return LifeOf->Alive; }
+  };
+  std::vector<Departure> _destroyQueue;
+  void RecycleNow(GameObject* go, const std::function<void(GameObject&)>& recycled);
   std::vector<Entry<Component>> _componentDestroyQueue;
   bool _walking = false;  // inside an update walk: the list must not shift
   World* _previous = nullptr;

@@ -10,6 +10,17 @@ namespace mf {
 
 void CanvasGroup::SetAlpha(float a) { _alpha = std::isfinite(a) ? std::clamp(a, 0.f, 1.f) : 1.f; }
 
+// Controls keep what interactability they found until the tree's structure moves.
+void CanvasGroup::SetInteractable(bool v) {
+  if (_interactable != v) ++_revision;
+  _interactable = v;
+}
+
+void CanvasGroup::SetIgnoreParentGroups(bool v) {
+  if (_ignoreParentGroups != v) ++_revision;
+  _ignoreParentGroups = v;
+}
+
 CanvasGroup::Effect CanvasGroup::Combine(const GameObject& go, const Effect& parent) {
   Effect e = parent;
   for (const auto& c : go.Components()) {

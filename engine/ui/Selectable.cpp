@@ -10,13 +10,40 @@
 
 namespace mf {
 
+void Selectable::Refresh() const {
+  if (GameObject::HierarchyRevision() != _seenHierarchy || CanvasGroup::Revision() != _seenGroups) {
+    _seenHierarchy = GameObject::HierarchyRevision();
+    _seenGroups = CanvasGroup::Revision();
+    _groupsInteractable = CanvasGroup::EffectOn(Owner()).Interactable;
+  }
+  if (Owner().ComponentsRevision() != _seenComponents) {
+    _seenComponents = Owner().ComponentsRevision();
+    _graphic = Owner().GetComponent<Graphic>();
+    _rect = Owner().GetComponent<RectTransform>();
+  }
+}
+
+void Selectable::Forget() const { _seenHierarchy = _seenGroups = _seenComponents = ~uint64_t{0}; }
+
+bool Selectable::GroupsAllowInteraction() const {
+  Refresh();
+  return _groupsInteractable;
+}
+
 bool Selectable::IsInteractable() const {
-  return _interactable && IsActiveAndEnabled() && CanvasGroup::EffectOn(Owner()).Interactable;
+  return _interactable && IsActiveAndEnabled() && GroupsAllowInteraction();
 }
 
 Graphic* Selectable::TargetGraphic() const {
   if (Graphic* g = _target.Get()) return g;
-  return Owner().GetComponent<Graphic>();
+  Refresh();
+  return _graphic.Get();
+}
+
+
+RectTransform* Selectable::Rect() const {
+  Refresh();
+  return _rect.Get();
 }
 
 void Selectable::SetTargetGraphic(Graphic* g) { _target = g; }
@@ -32,12 +59,16 @@ void Selectable::OnPointerDown(const PointerEventData&) {
   if (IsInteractable()) _pressed = true;
 }
 
-void Selectable::OnEnable() { ApplyState(true); }
+void Selectable::OnEnable() {
+  // Groups above may have changed while this control was off without anyone telling it.
+  Forget();
+  ApplyState(true);
+}
 
 void Selectable::OnDisable() {
   _hovered = _pressed = false;
   if (Graphic* g = TargetGraphic()) g->SetTint(ColorWhite);
-  if (auto* rt = Owner().GetComponent<RectTransform>()) rt->SetDisplayScale(glm::vec2(1.f));
+  if (RectTransform* rt = Rect()) rt->SetDisplayScale(glm::vec2(1.f));
 }
 
 void Selectable::Update() { ApplyState(false); }
@@ -56,7 +87,7 @@ void Selectable::ApplyState(bool instant) {
     _tint += glm::clamp(want - _tint, Color(-step), Color(step));
   }
   if (Graphic* g = TargetGraphic()) g->SetTint(_tint);
-  if (auto* rt = Owner().GetComponent<RectTransform>())
+  if (RectTransform* rt = Rect())
     rt->SetDisplayScale(glm::vec2(s == State::Pressed ? _pressedScale : 1.f));
 }
 

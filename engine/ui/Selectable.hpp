@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/core/Component.hpp"
 #include "engine/core/ObjectRef.hpp"
 #include "engine/ui/PointerHandler.hpp"
@@ -7,6 +8,7 @@
 namespace mf {
 
 class Graphic;
+class RectTransform;
 
 // Tints of a control's target graphic by state, multiplied with the graphic's own colour.
 struct ColorBlock {
@@ -59,6 +61,17 @@ protected:
   void ApplyState(bool instant);
 
 private:
+  RectTransform* Rect() const;
+  // What the state and the tint depend on beyond the control's own flags, found by walking
+  // the object and its ancestors; kept until the tree's structure changes.
+  void Refresh() const;
+  void Forget() const;
+  bool GroupsAllowInteraction() const;
+  mutable uint64_t _seenHierarchy = ~uint64_t{0}, _seenGroups = ~uint64_t{0}, _seenComponents = ~uint64_t{0};
+  mutable bool _groupsInteractable = true;
+  mutable ObjectRef<Graphic> _graphic;
+  mutable ObjectRef<RectTransform> _rect;
+
   bool _interactable = true;
   ColorBlock _colors;
   ObjectRef<Graphic> _target;

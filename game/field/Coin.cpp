@@ -14,6 +14,8 @@
 #include "game/content/GameplaySettings.hpp"
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/CoinLook.hpp"
+#include "game/field/CoinPool.hpp"
+#include "game/field/PieceSnapshot.hpp"
 
 namespace mf {
 
@@ -23,6 +25,40 @@ int CoinIncrementEachLoop() {
   return facade ? facade->GameplaySettings().CoinIncrementEachLoop() : 20;
 }
 }  // namespace
+
+Coin::Coin() = default;
+Coin::~Coin() = default;
+
+// [SECTION] Reuse
+
+void Coin::KeepForReuse(CoinPool* pool, std::unique_ptr<PieceSnapshot> asBuilt, std::string templateName) {
+  _pool = pool;
+  _asBuilt = std::move(asBuilt);
+  _templateName = std::move(templateName);
+}
+
+bool Coin::ResetForReuse() {
+  if (!_asBuilt || !_asBuilt->Restore(Owner())) return false;
+  auto follow = [](auto& ref) { ref.Follow(); };
+  follow(_parts.Body);
+  follow(_parts.Visual);
+  follow(_parts.Text);
+  follow(_parts.HealthText);
+  follow(_parts.HealthBadge);
+  follow(_parts.Animation);
+  follow(_parts.VfxSpawnLocation);
+  for (auto& spot : _parts.VfxSparkSpawnLocations) follow(spot);
+  for (auto& visual : _parts.UniqueCoinsVisuals) {
+    follow(visual.Visual);
+    follow(visual.Escapable);
+    if (EscapableCoinAnimator* animator = visual.Escapable.Get()) animator->Rebind();
+  }
+  _coinData = nullptr;
+  _currentHealth = 0;
+  _displayedNumber = 0;
+  _onMiddleFlipAction = {};
+  return true;
+}
 
 // [SECTION] Identity
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <memory>
 #include <glm/vec3.hpp>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace mf {
 
 class ClipPlayer;
 class CoinData;
+class CoinPool;
+class PieceSnapshot;
 class GameObject;
 class MeshRenderer;
 class TextMesh;
@@ -102,6 +105,17 @@ public:
   // Clip events of this coin's clips ("OnMiddleFlip").
   void OnClipEvent(std::string_view method) override;
 
+  // [SECTION] Reuse (see CoinPool)
+  Coin();
+  ~Coin() override;
+  // The pool that made this piece, how the piece looked as built, and its template's name.
+  void KeepForReuse(CoinPool* pool, std::unique_ptr<PieceSnapshot> asBuilt, std::string templateName);
+  CoinPool* Pool() const { return _asBuilt ? _pool.Get() : nullptr; }
+  const std::string& TemplateName() const { return _templateName; }
+  // Back to the piece its builder made, with no data, after its handles were renewed. False
+  // when that cannot be done (a part is gone); the piece is not reused then.
+  bool ResetForReuse();
+
 private:
   float Play(const std::string& clip);
   float Length(const std::string& clip) const;
@@ -115,6 +129,9 @@ private:
   float _numberSize = 0.f;  // the face number's size for up to two digits
   int _displayedNumber = 0;
   std::function<void()> _onMiddleFlipAction;
+  ObjectRef<CoinPool> _pool;
+  std::unique_ptr<PieceSnapshot> _asBuilt;
+  std::string _templateName;
 };
 
 }  // namespace mf

@@ -15,6 +15,8 @@ public:
   void Destroy();
   // Length of the destruction clip; 0 when the controller has none.
   float DestroyLength() const;
+  // Finds the controller again, for a piece whose handles were renewed for reuse.
+  void Rebind() { Awake(); }
 
 protected:
   // When created: finds the animation controller on the same object. Must not play it.

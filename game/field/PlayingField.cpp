@@ -10,6 +10,8 @@
 #include "game/field/Coin.hpp"
 #include "game/field/FieldGoals.hpp"
 #include "game/field/FieldSlot.hpp"
+#include "game/field/CoinPool.hpp"
+#include "game/field/StackCountBadge.hpp"
 #include "game/rules/FieldQueries.hpp"
 
 namespace mf {
@@ -21,6 +23,7 @@ void PlayingField::SetDesign(FieldDesign design) {
   _neighbours = FieldNeighbours(_design.Columns, _design.Rows);
   _coordsToCoins.Reset(_design.Columns, _design.Rows);
   _coordsToSlots.Reset(_design.Columns, _design.Rows);
+  ++_slotsRevision;
   _coordsToUsedSpawnConfigs.Reset(_design.Columns, _design.Rows);
 }
 
@@ -141,10 +144,40 @@ std::optional<glm::vec3> PlayingField::NextCoinPosition(GridCoords coords) const
          glm::vec3(0.f, _design.CoinYOffset * static_cast<float>(stack->size() + 1), 0.f);
 }
 
+void PlayingField::LateUpdate() {
+  // While coins move the counts would lag behind them: they show only on a resting field.
+  const bool resting = GridAppeared() && !MoveActive() && !HasWon();
+  if (_badgesRevision != _slotsRevision) {
+    _badgesRevision = _slotsRevision;
+    _badges.clear();
+    for (auto& [coords, ref] : _coordsToSlots)
+      if (FieldSlot* slot = ref.Get())
+        if (StackCountBadge* badge = slot->GetComponent<StackCountBadge>()) _badges.emplace_back(badge);
+    _badgesHidden = false;
+  }
+  if (!resting && _badgesHidden) return;
+  bool allHidden = true;
+  for (const auto& ref : _badges)
+    if (StackCountBadge* badge = ref.Get(); badge && badge->IsActiveAndEnabled()) {
+      badge->Refresh(*this, resting);
+      allHidden = allHidden && !badge->Visible();
+    }
+  _badgesHidden = allHidden;
+}
+
+CoinPool& PlayingField::Pool() {
+  if (CoinPool* pool = _coinPool.Get()) return *pool;
+  GameObject& spares = GetWorld().Create("CoinPool", &Owner().GetTransform());
+  spares.SetActive(false);
+  CoinPool& pool = spares.AddComponent<CoinPool>();
+  _coinPool = &pool;
+  return pool;
+}
+
 void PlayingField::ClearCells() {
   for (auto& [c, stack] : _coordsToCoins)
     for (auto& coin : stack)
-      if (Coin* piece = coin.Get()) GetWorld().Destroy(&piece->Owner());
+      if (Coin* piece = coin.Get()) CoinPool::Release(*piece);
   _coordsToCoins.Clear();
 }
 

@@ -18,6 +18,7 @@
 #include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/field/CoinPool.hpp"
 #include "game/rules/FieldBoosters.hpp"
 
 namespace mf {
@@ -154,7 +155,7 @@ Task PlayingField::HammerRoutine(GridCoords coords) {
       smashing.AppendCallback([self, coin] {
         FieldFeedback::PlayHaptic(HapticKind::Light);
         if (PlayingField* f = self.Get()) f->UniqueDestructionPerformed.Raise();
-        if (Coin* c = coin.Get()) c->GetWorld().Destroy(&c->Owner());
+        if (Coin* c = coin.Get()) CoinPool::Release(*c);
       });
     }
     co_await Delay(smashing.Duration(), _cancellationToken);

@@ -20,6 +20,7 @@
 #include "game/field/FieldRules.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/field/CoinPool.hpp"
 #include "game/rules/FieldDamage.hpp"
 
 namespace mf {
@@ -144,7 +145,7 @@ std::pair<double, float> PlayingField::DamageSurroundingBreakableCoins(GridCoord
       if (!f || !piece) return;
       FieldEffects::Spawn(FieldJuice().UniqueCoins().DeathVfx(), piece->VfxSpawnPosition(), &f->Owner());
       f->UniqueDestructionPerformed.Raise();
-      f->GetWorld().Destroy(&piece->Owner());
+      CoinPool::Release(*piece);
     });
     const TurnStep* trail = nullptr;
     if (HasStep(result, TurnStepKind::GoalTrailSent, c, &trail)) {

@@ -12,6 +12,7 @@ bool PlayingField::ApplyPicture(const FieldPicture& picture, const KindLookup& k
   if (picture.Columns != _design.Columns || picture.Rows != _design.Rows) return false;
   ClearCells();
   _coordsToSlots.Reset(_design.Columns, _design.Rows);
+  ++_slotsRevision;
   _obstaclesToAmountOnField.clear();
   for (int x = 0; x < _design.Columns; ++x) {
     for (int y = 0; y < _design.Rows; ++y) {

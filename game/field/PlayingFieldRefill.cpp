@@ -17,6 +17,7 @@
 #include "game/field/FieldSlot.hpp"
 #include "game/field/GameRandom.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/field/CoinPool.hpp"
 #include "game/rules/FieldQueries.hpp"
 #include "game/rules/FieldSettling.hpp"
 
@@ -205,7 +206,7 @@ Sequence PlayingField::CascadeRefillField(bool& requiresConsequentCascade) {
             }
           });
         }
-        f->GetWorld().Destroy(&p->Owner());
+        CoinPool::Release(*p);
       });
     }
   }

@@ -10,6 +10,7 @@
 #include "game/field/FieldSlot.hpp"
 #include "game/field/GameRandom.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/field/CoinPool.hpp"
 #include "game/rules/FieldSpawning.hpp"
 
 namespace mf {
@@ -17,6 +18,7 @@ namespace mf {
 void PlayingField::Spawn() {
   _coordsToCoins.Reset(_design.Columns, _design.Rows);
   _coordsToSlots.Reset(_design.Columns, _design.Rows);
+  ++_slotsRevision;
   _coordsToUsedSpawnConfigs.Reset(_design.Columns, _design.Rows);
   _uniqueCoinDatasPresentInGoals.clear();
   _bannedForSpawnUniqueCoinDatas.clear();
@@ -52,7 +54,7 @@ void PlayingField::Spawn() {
       const CoinData* data = rules.DataOf(step.Coin);
       FieldSlot* slot = SlotAt(step.At);
       Coin* coin = slot->Owner().GetComponentInChildren<Coin>(true);
-      if (!coin) coin = FieldPieces::CreateCoin(slot->Owner(), data);
+      if (!coin) coin = Pool().Take(slot->Owner(), data);
       coin->Initialize(data);
       coin->Hide();
       CoinStack& stack = StackOf(step.At);

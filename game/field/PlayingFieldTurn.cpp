@@ -24,6 +24,7 @@
 #include "game/field/FieldReferer.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/PlayingField.hpp"
+#include "game/field/CoinPool.hpp"
 #include "game/rules/FieldTurn.hpp"
 
 namespace mf {
@@ -245,7 +246,7 @@ Task PlayingField::ProcessCoinEvolution(GridCoords coords, int32_t targetDenomin
         if (Coin* c = eaten.Get()) c->AnimateConsumption();
       });
       consumption.InsertCallback(t + coin->ConsumptionAnimationLength(), [eaten] {
-        if (Coin* c = eaten.Get()) c->GetWorld().Destroy(&c->Owner());
+        if (Coin* c = eaten.Get()) CoinPool::Release(*c);
       });
       t += step.Evaluate(static_cast<float>(i));
     }

@@ -109,17 +109,21 @@ void CameraController::LateUpdate() {
   Camera* camera = _camera.Get();
   if (camera && FramedField) {
     const Framed framed = FramedField();
-    if (framed.Field != _framingField || !framed.Field || framed.Field->CoordsToSlots().Size() != _framingSlots ||
-        ++_framingAge >= FramingRefreshFrames) {
+    const glm::mat4 fieldPose = framed.Field ? framed.Field->GetTransform().LocalToWorld() : glm::mat4(0.f);
+    const bool measured = framed.Field != _framingField || !framed.Field ||
+                          framed.Field->CoordsToSlots().Size() != _framingSlots ||
+                          framed.Field->SlotsRevision() != _framingRevision || fieldPose != _framingFieldPose;
+    if (measured) {
       _framingField = framed.Field;
       _framingSlots = framed.Field ? framed.Field->CoordsToSlots().Size() : 0;
-      _framingAge = 0;
+      _framingRevision = framed.Field ? framed.Field->SlotsRevision() : 0;
+      _framingFieldPose = fieldPose;
       _framingPoints = framed.Field ? FieldFraming::Bounds(*framed.Field) : std::vector<glm::vec3>{};
     }
     // The size follows the view: a camera at rest over a still field keeps the size it has.
     const glm::mat4 view = camera->ViewMatrix();
     const glm::ivec2 screen = Camera::ScreenSize();
-    if (_framingAge == 0 || view != _framingView || screen != _framingScreen ||
+    if (measured || view != _framingView || screen != _framingScreen ||
         framed.AuthoredSize != _framingAuthored || !camera->IsOrthographic()) {
       FieldFraming::Apply(*camera, framed.Field, framed.AuthoredSize, _framingPoints);
       _framingView = view;

@@ -79,12 +79,12 @@ protected:
   void OnDestroy() override { _rotateTween.Kill(); }
 
 private:
-  // The field's bounding points, walked from its slots only now and then: the slots stand
-  // still once the field has appeared, and the walk costs more than the rest of a frame.
-  static constexpr int FramingRefreshFrames = 15;
+  // The field's bounding points, walked from its slots only when its slots were replaced or
+  // the field itself moved: the walk costs more than the rest of a frame.
   const PlayingField* _framingField = nullptr;
   size_t _framingSlots = 0;
-  int _framingAge = 0;
+  uint64_t _framingRevision = 0;
+  glm::mat4 _framingFieldPose{0.f};
   std::vector<glm::vec3> _framingPoints;
   glm::mat4 _framingView{0.f};
   glm::ivec2 _framingScreen{0};

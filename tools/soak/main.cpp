@@ -27,6 +27,7 @@
 #include "game/content/SettingsFacade.hpp"
 #include "game/field/Coin.hpp"
 #include "game/field/LevelFile.hpp"
+#include "game/field/CoinPool.hpp"
 #include "game/field/PlayingField.hpp"
 #include "game/flow/MovesTracker.hpp"
 #include "game/sim/LevelSession.hpp"
@@ -49,9 +50,12 @@ std::string Breach(World& world, LevelSession& session, bool movesUnlimited) {
         return fmt::format("a coin sits twice in the stacks (again at [{}, {}])", coords.x, coords.y);
     }
   }
+  // Spare pieces waiting in the field's pool are no coins of the field.
   size_t live = 0;
   for (Scene* scene : world.Scenes())
-    for (GameObject* root : scene->Roots()) live += root->GetComponentsInChildren<Coin>(true).size();
+    for (GameObject* root : scene->Roots())
+      for (const Coin* coin : root->GetComponentsInChildren<Coin>(true))
+        live += coin->Owner().GetComponentInParent<CoinPool>() == nullptr;
   if (live != stacked.size()) return fmt::format("{} coins live but {} are in stacks", live, stacked.size());
 
   const auto counted = field.ObstaclesToAmountOnField();

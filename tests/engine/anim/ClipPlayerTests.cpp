@@ -165,3 +165,48 @@ TEST_F(AnimTest, HandlerMayDestroyEverything) {
   EXPECT_EQ(AnimationSystem::Get().PlayerCount(), 0u);
   Animate(1);
 }
+
+// Players whose clip ended rest outside the step; played again they are advanced in the order
+// they joined, and one woken during a step behind the player being advanced waits for the next.
+TEST_F(AnimTest, RestingPlayersKeepTheirPlaceInTheStep) {
+  Calls order;
+  std::vector<ClipPlayer*> players;
+  for (const char* name : {"A", "B", "C"}) {
+    auto& go = world.Create(name);
+    auto& player = go.AddComponent<ClipPlayer>();
+    auto& recorder = go.AddComponent<Recorder>();
+    player.AddClip(Clip("Hop", 0.1f, {{0, name}}));
+    recorder.Then = [&order](std::string_view m) { order.emplace_back(m); };
+    players.push_back(&player);
+  }
+  for (ClipPlayer* p : players) p->Play("Hop");
+  Animate(0.2f);
+  EXPECT_EQ(order, (Calls{"A", "B", "C"}));
+  for (ClipPlayer* p : players) EXPECT_FALSE(p->IsPlaying());
+  Animate(0.2f);
+  EXPECT_EQ(AnimationSystem::Get().PlayerCount(), 3u) << "resting players still count as joined";
+
+  order.clear();
+  for (int i : {2, 0, 1}) players[static_cast<size_t>(i)]->Play("Hop");
+  Animate(0.2f);
+  EXPECT_EQ(order, (Calls{"A", "B", "C"})) << "joining order, not the order they were played in";
+
+  // B's event plays A (behind B) and C (ahead of B) while the step is at B.
+  order.clear();
+  players[1]->Owner().GetComponent<Recorder>()->Then = [&](std::string_view m) {
+    order.emplace_back(m);
+    players[0]->Play("Hop");
+    players[2]->Play("Hop");
+  };
+  players[1]->Play("Hop");
+  Animate(0.2f);
+  EXPECT_EQ(order, (Calls{"B", "C"}));
+  Animate(0.2f);
+  EXPECT_EQ(order, (Calls{"B", "C", "A"}));
+
+  size_t moving = 0, ambient = 0;
+  AnimationSystem::Get().CountMoving(moving, ambient);
+  EXPECT_EQ(moving + ambient, 0u);
+  players[1]->Owner().SetActive(false);
+  EXPECT_EQ(AnimationSystem::Get().PlayerCount(), 2u) << "a resting player leaves when disabled";
+}

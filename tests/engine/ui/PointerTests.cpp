@@ -81,6 +81,17 @@ TEST_F(PointerTest, ButtonClicksOnReleaseInsideOnlyWhileInteractable) {
   Tap(inside);
   EXPECT_EQ(clicks, 0) << "a non-interactable group above disables the button";
   EXPECT_FALSE(_pointerDownSeenByWorld) << "but its elements still block the press";
+  for (int i = 0; i < 7; ++i) Frame();
+  EXPECT_EQ(button.Owner().GetComponent<Image>()->Tint(), button.Colors().Disabled) << "the group's switch shows";
+  group.SetEnabled(false);
+  for (int i = 0; i < 7; ++i) Frame();
+  EXPECT_NE(button.CurrentState(), Selectable::State::Disabled) << "a disabled group has no effect";
+  EXPECT_NE(button.Owner().GetComponent<Image>()->Tint(), button.Colors().Disabled);
+  group.SetEnabled(true);
+  GameObject& elsewhere = canvas.GetWorld().Create("Elsewhere");
+  button.GetTransform().SetParent(&elsewhere.GetTransform());
+  for (int i = 0; i < 7; ++i) Frame();
+  EXPECT_NE(button.CurrentState(), Selectable::State::Disabled) << "moved out from under the group";
 }
 
 TEST_F(PointerTest, PressedButtonTakesPressedTintAndScale) {
