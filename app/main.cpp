@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,6 +57,11 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitContent = 2;
+
+// The settings could not be read: the message is the one line to print (exit status 2).
+struct SettingsError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
 
 bool IsFolder(const std::string& path) {
   struct stat st {};
@@ -108,13 +115,13 @@ std::string ValidateGameOptions(const AppOptions& options, GameOptions& game) {
   return "";
 }
 
-int Play(const AppOptions& options, GameOptions& game) {
+// The game's look while it loads: the loading screen's and the curtain's background.
+constexpr std::array<float, 4> LoadingColor{0.09f, 0.25f, 0.27f, 1.f};
+
+// Everything the game needs before its first frame of play: the save, the settings and the
+// scene. Runs behind the window's loading look; bad settings stop the run as bad content.
+void Load(const AppOptions& options, GameOptions& game, World& world, ObjectRef<AutoplayBot>& bot) {
   const std::string& levelFile = game.LevelFile;
-  if (options.Seed)
-    Random::Seed(*options.Seed);
-  else
-    Random::SeedFromClock();
-  SoundSetup::Seed(options.Seed);
   // A level played on its own keeps its progress to itself, every booster unlocked: the
   // player's save stays as it is, unless a save folder is named for it.
   const bool ownProgress = !levelFile.empty() && options.SaveDir.empty();
@@ -123,14 +130,8 @@ int Play(const AppOptions& options, GameOptions& game) {
 
   // The game cannot run without its settings: report the bad file and stop.
   std::string contentError;
-  if (!SettingsFacade::LoadOrError(contentError)) {
-    std::fprintf(stderr, "%s\n", contentError.c_str());
-    return kExitContent;
-  }
+  if (!SettingsFacade::LoadOrError(contentError)) throw SettingsError(contentError);
 
-  CheatsPanel::SetEnabled(game.Cheats || CheatsPanel::DebugBuild(), game.CheatsOpen);
-  World world;
-  EngineSetup::Install();
   // --level FILE: that level straight away; else the whole game.
   if (levelFile.empty())
     BootScene::Build(world);
@@ -138,7 +139,6 @@ int Play(const AppOptions& options, GameOptions& game) {
     GameScene::BuildForLevel(world, levelFile, ownProgress);
   GameScene::MeasureStartup(kProcessStart);
 
-  ObjectRef<AutoplayBot> bot;
   if (auto strategy = AutoplayBot::ParseStrategy(game.Autoplay)) {
     GameObject& botObject = world.Create("Autoplay");
     world.KeepAcrossScenes(botObject);  // it plays on in the game scene the boot scene loads
@@ -158,7 +158,21 @@ int Play(const AppOptions& options, GameOptions& game) {
         if (game.Shots.AllWritten()) MainLoop::RequestQuit();
       });
   }
-  int status = MainLoop::Run(options.ToLoopOptions("Mintfall"));
+}
+
+int Play(const AppOptions& options, GameOptions& game) {
+  if (options.Seed)
+    Random::Seed(*options.Seed);
+  else
+    Random::SeedFromClock();
+  SoundSetup::Seed(options.Seed);
+  CheatsPanel::SetEnabled(game.Cheats || CheatsPanel::DebugBuild(), game.CheatsOpen);
+  World world;
+  EngineSetup::Install();
+  ObjectRef<AutoplayBot> bot;
+  LoopOptions loop = options.ToLoopOptions("Mintfall");
+  loop.LoadingColor = LoadingColor;
+  int status = MainLoop::Run(loop, [&] { Load(options, game, world, bot); });
   if (status == kExitOk && (game.Shots.Failed() || (bot && bot->Failed()))) status = kExitFailure;
   return status;
 }
@@ -234,6 +248,9 @@ int main(int argc, char** argv) {
   int status = kExitOk;
   try {
     status = game.Gallery.empty() ? Play(options, game) : WriteGallery(game.Gallery);
+  } catch (const SettingsError& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    status = kExitContent;
   } catch (const ContentError& e) {
     // Bad shipped data: the one line "file: /json/pointer: what was expected".
     std::fprintf(stderr, "%s\n", e.what());

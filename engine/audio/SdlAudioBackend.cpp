@@ -1,7 +1,6 @@
 #include "engine/audio/SdlAudioBackend.hpp"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <array>
@@ -12,6 +11,7 @@
 #include <fstream>
 #include <string>
 
+#include "engine/audio/MixerLibrary.hpp"
 #include "engine/core/Assert.hpp"
 #include "engine/platform/Log.hpp"
 
@@ -25,6 +25,7 @@ constexpr int kMaxChannels = 256;
 // Set on SDL2_mixer's audio thread (or inside Mix_HaltChannel); read on the main thread.
 std::array<std::atomic<bool>, kMaxChannels> g_channelDone{};
 bool g_open = false;
+const MixerLibrary* g_mix = nullptr;  // set by the first Open that finds the library
 
 void SDLCALL OnChannelFinished(int channel) {
   if (channel >= 0 && channel < kMaxChannels) g_channelDone[static_cast<size_t>(channel)].store(true);
@@ -61,35 +62,40 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open(std::string& error) {
     error = "no sound card or sound server found";
     return nullptr;
   }
+  std::string missing;
+  if (!(g_mix = MixerLibrary::Get(missing))) {
+    error = missing;
+    return nullptr;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     error = std::string("no audio driver (") + SDL_GetError() + ")";
     return nullptr;
   }
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+  if (g_mix->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
     error = std::string("no audio device (") + Mix_GetError() + ")";
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return nullptr;
   }
   std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
-  Mix_QuerySpec(&backend->_format.Frequency, &backend->_format.Format, &backend->_format.Channels);
+  g_mix->QuerySpec(&backend->_format.Frequency, &backend->_format.Format, &backend->_format.Channels);
   const char* driver = SDL_GetCurrentAudioDriver();
   backend->_name = std::string("SDL2_mixer (") + (driver ? driver : "?") + ")";
-  int channels = Mix_AllocateChannels(kFirstChannels);
+  int channels = g_mix->AllocateChannels(kFirstChannels);
   backend->_channels.resize(static_cast<size_t>(channels));
   for (auto& flag : g_channelDone) flag.store(false);
-  Mix_ChannelFinished(&OnChannelFinished);
+  g_mix->ChannelFinished(&OnChannelFinished);
   g_open = true;
   return backend;
 }
 
 SdlAudioBackend::~SdlAudioBackend() {
   StopMusic();
-  Mix_ChannelFinished(nullptr);
-  Mix_HaltChannel(-1);
+  g_mix->ChannelFinished(nullptr);
+  g_mix->HaltChannel(-1);
   _channels.clear();
-  for (auto& [key, cached] : _chunks) Mix_FreeChunk(cached.Chunk);
+  for (auto& [key, cached] : _chunks) g_mix->FreeChunk(cached.Chunk);
   _chunks.clear();
-  Mix_CloseAudio();
+  g_mix->CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   g_open = false;
 }
@@ -98,12 +104,12 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const AudioClipPtr& clip) {
   auto it = _chunks.find(clip.get());
   if (it != _chunks.end() && it->second.Clip.lock() == clip) return it->second.Chunk;
   if (it != _chunks.end()) {  // an old clip at the same address
-    Mix_FreeChunk(it->second.Chunk);
+    g_mix->FreeChunk(it->second.Chunk);
     _chunks.erase(it);
   }
   // Handing SDL2_mixer a WAV lets it convert to the device's rate and format.
   std::vector<uint8_t> wav = clip->ToWav();
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+  Mix_Chunk* chunk = g_mix->LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
   if (!chunk) {
     Log::Warning("audio: clip '{}' cannot be played on this device ({})", clip->Name(), Mix_GetError());
     return nullptr;
@@ -117,7 +123,7 @@ int SdlAudioBackend::FreeChannel() {
     if (_channels[i].Voice == 0) return static_cast<int>(i);
   int have = static_cast<int>(_channels.size());
   if (have >= kMaxChannels) return -1;
-  int now = Mix_AllocateChannels(std::min(have * 2, kMaxChannels));
+  int now = g_mix->AllocateChannels(std::min(have * 2, kMaxChannels));
   _channels.resize(static_cast<size_t>(now));
   return now > have ? have : -1;
 }
@@ -140,8 +146,8 @@ bool SdlAudioBackend::Start(VoiceId voice, const AudioClipPtr& clip, bool loop, 
     return false;
   }
   g_channelDone[static_cast<size_t>(ch)].store(false);
-  Mix_Volume(ch, ToMixVolume(gain));  // before it starts, so the first buffer is not loud
-  if (Mix_PlayChannel(ch, chunk, loop ? -1 : 0) < 0) return false;
+  g_mix->Volume(ch, ToMixVolume(gain));  // before it starts, so the first buffer is not loud
+  if (g_mix->PlayChannelTimed(ch, chunk, loop ? -1 : 0, -1) < 0) return false;
   Channel& c = _channels[static_cast<size_t>(ch)];
   c = Channel{voice, clip, chunk, loop, false, SDL_GetTicks()};
   _voiceChannel[voice] = ch;
@@ -149,7 +155,7 @@ bool SdlAudioBackend::Start(VoiceId voice, const AudioClipPtr& clip, bool loop, 
 }
 
 void SdlAudioBackend::SetGain(VoiceId voice, float gain) {
-  if (auto it = _voiceChannel.find(voice); it != _voiceChannel.end()) Mix_Volume(it->second, ToMixVolume(gain));
+  if (auto it = _voiceChannel.find(voice); it != _voiceChannel.end()) g_mix->Volume(it->second, ToMixVolume(gain));
 }
 
 void SdlAudioBackend::SetLoop(VoiceId voice, bool loop) {
@@ -163,10 +169,10 @@ void SdlAudioBackend::SetLoop(VoiceId voice, bool loop) {
     // instead (on the mixer's clock, so within one device buffer of the real end).
     uint32_t pass = std::max<uint32_t>(1, PassMilliseconds(c));
     uint32_t elapsed = SDL_GetTicks() - c.StartTicks;
-    Mix_ExpireChannel(it->second, static_cast<int>(pass - elapsed % pass));
+    g_mix->ExpireChannel(it->second, static_cast<int>(pass - elapsed % pass));
     c.Expiring = true;
   } else if (c.Expiring) {
-    Mix_ExpireChannel(it->second, 0);  // still in its last pass: keep looping
+    g_mix->ExpireChannel(it->second, 0);  // still in its last pass: keep looping
     c.Expiring = false;
   }
   // A voice started without looping that is switched to looping restarts when it ends (Step).
@@ -182,13 +188,13 @@ void SdlAudioBackend::Stop(VoiceId voice) {
   auto it = _voiceChannel.find(voice);
   if (it == _voiceChannel.end()) return;
   int ch = it->second;
-  Mix_HaltChannel(ch);  // runs the finished callback before it returns
+  g_mix->HaltChannel(ch);  // runs the finished callback before it returns
   g_channelDone[static_cast<size_t>(ch)].store(false);
   Release(ch);
 }
 
 void SdlAudioBackend::StopAll() {
-  Mix_HaltChannel(-1);
+  g_mix->HaltChannel(-1);
   for (size_t i = 0; i < _channels.size(); ++i) {
     g_channelDone[i].store(false);
     if (_channels[i].Voice) Release(static_cast<int>(i));
@@ -201,7 +207,7 @@ void SdlAudioBackend::Step(double, std::vector<VoiceId>& finished) {
     if (c.Voice == 0 || !g_channelDone[i].exchange(false)) continue;
     if (c.Loop && !c.Expiring) {  // switched to looping after it started once
       int ch = static_cast<int>(i);
-      if (Mix_PlayChannel(ch, c.Chunk, -1) >= 0) {
+      if (g_mix->PlayChannelTimed(ch, c.Chunk, -1, -1) >= 0) {
         c.StartTicks = SDL_GetTicks();
         continue;
       }
@@ -211,7 +217,7 @@ void SdlAudioBackend::Step(double, std::vector<VoiceId>& finished) {
   }
   for (auto it = _chunks.begin(); it != _chunks.end();) {
     if (it->second.Clip.expired()) {
-      Mix_FreeChunk(it->second.Chunk);
+      g_mix->FreeChunk(it->second.Chunk);
       it = _chunks.erase(it);
     } else {
       ++it;
@@ -223,13 +229,13 @@ void SdlAudioBackend::Step(double, std::vector<VoiceId>& finished) {
 
 bool SdlAudioBackend::StartMusic(const std::string& path, float gain) {
   StopMusic();
-  _music = Mix_LoadMUS(path.c_str());
+  _music = g_mix->LoadMUS(path.c_str());
   if (!_music) {
     Log::Warning("{}: cannot play the song ({})", path, Mix_GetError());
     return false;
   }
-  Mix_VolumeMusic(ToMixVolume(gain));
-  if (Mix_PlayMusic(_music, 1) != 0) {
+  g_mix->VolumeMusic(ToMixVolume(gain));
+  if (g_mix->PlayMusic(_music, 1) != 0) {
     Log::Warning("{}: cannot play the song ({})", path, Mix_GetError());
     StopMusic();
     return false;
@@ -237,12 +243,12 @@ bool SdlAudioBackend::StartMusic(const std::string& path, float gain) {
   return true;
 }
 
-void SdlAudioBackend::SetMusicGain(float gain) { Mix_VolumeMusic(ToMixVolume(gain)); }
+void SdlAudioBackend::SetMusicGain(float gain) { g_mix->VolumeMusic(ToMixVolume(gain)); }
 
 void SdlAudioBackend::StopMusic() {
   if (!_music) return;
-  Mix_HaltMusic();
-  Mix_FreeMusic(_music);
+  g_mix->HaltMusic();
+  g_mix->FreeMusic(_music);
   _music = nullptr;
 }
 

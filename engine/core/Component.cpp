@@ -7,14 +7,12 @@
 namespace mf {
 
 Transform& Component::GetTransform() const { return _owner->GetTransform(); }
-World& Component::GetWorld() const { return _owner->GetWorld(); }
 
 bool Component::IsActiveAndEnabled() const { return _enabled && !_destroyed && _owner->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
   if (_enabled == enabled) return;
   _enabled = enabled;
-  GameObject::StructureChanged();
   if (_held || _destroyed || !_owner->ActiveInHierarchy()) return;
   if (enabled)
     GetWorld().Activate(this);

@@ -54,7 +54,7 @@ void GameObject::PropagateActivation(bool nowActive) {
 }
 
 void GameObject::AttachComponent(Component* c) {
-  StructureChanged();
+  ++_componentsRevision;
   _world.OnComponentAttached(c);
 }
 

@@ -53,11 +53,12 @@ public:
   GameObject* FindChild(const std::string& name) const;  // direct children only
   GameObject* FindDescendant(const std::string& name) const;
 
-  // Changes whenever any object anywhere gains or loses a component, a component is enabled
-  // or disabled, or an object changes parent: what a component found by looking around the
-  // tree can only change then, so per-frame code may keep what it found until this moves.
-  static uint64_t StructureRevision() { return _structureRevision; }
-  static void StructureChanged() { ++_structureRevision; }
+  // Changes whenever any object anywhere changes parent: what per-frame code found by walking
+  // up the tree can only change then (together with what it read on the way).
+  static uint64_t HierarchyRevision() { return _hierarchyRevision; }
+  // Changes whenever this object gains or loses a component: what GetComponent found on it
+  // can only change then.
+  uint64_t ComponentsRevision() const { return _componentsRevision; }
 
 private:
   friend class Transform;
@@ -81,7 +82,8 @@ private:
   bool _activeSelf = true;
   bool _activeInHierarchy = true;
   bool _destroyRequested = false;
-  static inline uint64_t _structureRevision = 0;
+  uint64_t _componentsRevision = 0;
+  static inline uint64_t _hierarchyRevision = 0;
 };
 
 template <class T, class... A>
@@ -91,6 +93,7 @@ T& GameObject::AddComponent(A&&... args) {
   T& ref = *owned;
   Component* c = owned.get();
   c->_owner = this;
+  c->_world = &_world;
   _components.push_back(std::move(owned));
   AttachComponent(c);
   return ref;

@@ -94,7 +94,7 @@ bool Transform::IsChildOf(const Transform& other) const {
 
 void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   if (parent == _parent) return;
-  GameObject::StructureChanged();
+  ++GameObject::_hierarchyRevision;
   MF_ASSERT(!parent || !parent->IsChildOf(*this), "a transform cannot become a child of its own descendant");
   // The world pose is only needed to keep it; objects torn down skip the walk up.
   glm::vec3 worldPos{0.f}, worldScale{1.f};

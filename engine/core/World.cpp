@@ -180,7 +180,7 @@ void World::Destroy(Component* c) {
   if (!c || c->_destroyed) return;
   Deactivate(c);
   c->_destroyed = true;
-  GameObject::StructureChanged();
+  ++c->_owner->_componentsRevision;
   _componentDestroyQueue.push_back({c, c->LifeToken()});
 }
 
@@ -192,7 +192,6 @@ size_t World::ObjectCount() const {
 
 void World::DestroyNow(GameObject* go) {
   go->_destroyRequested = true;
-  GameObject::StructureChanged();
   // Pre-order: the object's components, then its children.
   for (auto& c : go->_components) Deactivate(c.get());
   for (auto& c : go->_components) {

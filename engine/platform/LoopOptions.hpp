@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -25,6 +26,9 @@ struct LoopOptions {
   double AmbientFrameRate = 12.0;
   // Draw every frame even when nothing moves (measuring what a drawn frame costs).
   bool AlwaysRedraw = false;
+  // What the window shows from the moment it opens until the first frame is drawn: the
+  // game's loading look, presented before audio, fonts, shaders and content are touched.
+  std::array<float, 4> LoadingColor{0.f, 0.f, 0.f, 1.f};
   // Redraw the whole frame each time it is drawn, not only the rectangles that changed.
   bool FullRedraw = false;
 };

@@ -184,6 +184,16 @@ void Rest(SteadyClock::time_point frameStart, const FramePacer::Motion& motion, 
     g.Rested = std::max(0.0, std::chrono::duration<double>(now - frameStart).count() - frame);
 }
 
+// The window's first picture, as soon as it and its context exist: one clear, one swap.
+void PresentLoadingLook() {
+  UpdateScreenSize();
+  const auto& c = g.Options.LoadingColor;
+  glViewport(0, 0, g.Info.DrawableWidth, g.Info.DrawableHeight);
+  glClearColor(c[0], c[1], c[2], c[3]);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+  g.Win->Swap();
+}
+
 }  // namespace
 
 void MainLoop::CatchStopSignals() {
@@ -251,6 +261,7 @@ bool MainLoop::Open(const LoopOptions& options) {
       return false;
     }
     g.Info.HasGl = true;
+    PresentLoadingLook();
   }
   CatchStopSignals();
   UpdateScreenSize();
@@ -364,10 +375,32 @@ bool MainLoop::RunFrame() {
   return !g.Info.LastFrame;
 }
 
-int MainLoop::Run(const LoopOptions& options) {
+int MainLoop::Run(const LoopOptions& options) { return Run(options, {}); }
+
+int MainLoop::Run(const LoopOptions& options, const std::function<void()>& load) {
+  bool opened = false;
   try {
-    if (!Open(options)) return 1;
-    while (RunFrame()) {
+    opened = Open(options);
+  } catch (const ContentError&) {
+    Close();
+    throw;
+  } catch (const std::exception& e) {
+    Log::Error("stopped by an error: {}", e.what());
+    g.Failed = true;
+  }
+  if (!opened && !g.Failed) return 1;
+  if (opened && load) {
+    // What fails while loading is the caller's to report, as if it failed before the loop.
+    try {
+      load();
+    } catch (...) {
+      Close();
+      throw;
+    }
+    g.LastFrame = SteadyClock::now();  // the loading time is not the first frame's step
+  }
+  try {
+    while (opened && RunFrame()) {
     }
   } catch (const ContentError&) {
     // Bad shipped data is the caller's to report (one line, exit status 2).

@@ -43,6 +43,10 @@ public:
   // failure (window, screenshot, an exception escaping a hook). A ContentError escaping a
   // hook closes the loop and is rethrown, for the caller to report as bad content.
   static int Run(const LoopOptions& options);
+  // The same, with `load` run once the window shows the loading colour and the start-up
+  // hooks ran, before the first frame: content, scenes and the rest load behind a window
+  // that is already on screen. Whatever `load` throws is rethrown after the window closes.
+  static int Run(const LoopOptions& options, const std::function<void()>& load);
 
   static void RequestQuit();  // the current frame becomes the last one
   static bool QuitRequested();

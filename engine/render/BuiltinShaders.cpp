@@ -250,6 +250,8 @@ std::vector<std::shared_ptr<Shader>> MakeBuiltinShaders() {
   text->SetDefault("_Scale", ShaderValue::Of(glm::vec4(1.f, 0.f, 1.f, 0.f)));
   auto particle = Make("Particle", QuadVertex, ParticleFragment, {"BEND_ON", "HORIZON_WAVES", "SOFT_PARTICLES"});
   particle->SetDefault("_Scale", ShaderValue::Of(glm::vec4(1.f, 0.f, 1.f, 0.f)));
+  // The waves ripple the bend's drop: without the bend they change nothing.
+  for (const auto& shader : {lit, unlit, text, particle}) shader->SetKeywordNeeds("HORIZON_WAVES", "BEND_ON");
   return {lit, unlit, text, particle};
 }
 

@@ -129,7 +129,10 @@ void Renderer::ReleaseGpuResources() {
   _device->Release();
   _rendered = false;
   _variantsChecked = 0;
+  _variantsSoft = false;
 }
+
+bool Renderer::HasCompiled(const Shader& shader, uint32_t mask) const { return _device->HasProgram(shader, mask); }
 
 void Renderer::ReleaseTargets() {
   if (_sceneFbo) glDeleteFramebuffers(1, &_sceneFbo);
@@ -388,19 +391,6 @@ bool Renderer::Begin(World&, int width, int height) {
   // the opening curtain is up: a new number later on needs no bake and no atlas upload.
   if (_rendered) {
     if (Font* font = Font::Default().get(); font->PrebakePending()) font->PrebakeStep(PrebakeGlyphsPerFrame);
-    // Likewise one shader variant per frame for the keywords now set, before a first
-    // particle or text needs it in play.
-    if (_variantsChecked != Shader::GlobalKeywordsVersion()) {
-      bool compiled = false;
-      for (const auto& shader : Shader::All()) {
-        uint32_t mask = shader->VariantMask(nullptr);
-        if (device.HasProgram(*shader, mask)) continue;
-        device.Program(*shader, mask);
-        compiled = true;
-        break;
-      }
-      if (!compiled) _variantsChecked = Shader::GlobalKeywordsVersion();
-    }
   }
   return true;
 }
@@ -414,6 +404,34 @@ void Renderer::Gather(World& world, int width, int height) {
   for (Camera* c : Camera::All())
     if (&c->GetWorld() == &world && c->IsActiveAndEnabled()) f.Cameras.push_back(c);
   std::stable_sort(f.Cameras.begin(), f.Cameras.end(), [](Camera* a, Camera* b) { return a->Depth < b->Depth; });
+
+  // One shader variant per frame for the keywords now set, before a first particle or text
+  // needs it in play. Particles are drawn through the renderer's own materials, soft where a
+  // camera keeps depth: that variant, and not the plain one.
+  bool wantsDepth = false;
+  for (Camera* c : f.Cameras) wantsDepth = wantsDepth || c->DepthTexture;
+  if (_rendered && (_variantsChecked != Shader::GlobalKeywordsVersion() || _variantsSoft != wantsDepth)) {
+    bool compiled = false;
+    for (const auto& shader : Shader::All()) {
+      const Material* through = nullptr;
+      if (shader == f.ParticleAlpha.GetShader()) {
+        if (wantsDepth)
+          f.ParticleAlpha.EnableKeyword("SOFT_PARTICLES");
+        else
+          f.ParticleAlpha.DisableKeyword("SOFT_PARTICLES");
+        through = &f.ParticleAlpha;
+      }
+      uint32_t mask = shader->VariantMask(through);
+      if (device.HasProgram(*shader, mask)) continue;
+      device.Program(*shader, mask);
+      compiled = true;
+      break;
+    }
+    if (!compiled) {
+      _variantsChecked = Shader::GlobalKeywordsVersion();
+      _variantsSoft = wantsDepth;
+    }
+  }
   if (_smoothing) _smoothPass.BeginRegion(width, height);
   const BendReach bend = BendReach::Now();
 

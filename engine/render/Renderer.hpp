@@ -12,6 +12,7 @@ namespace mf {
 class DepthCopy;
 class FrameCompositor;
 class GlDevice;
+class Shader;
 class World;
 
 // Draws a world's cameras with the OpenGL 3.3 core context current on this thread. Create
@@ -51,6 +52,8 @@ public:
   // Of the last composited frame: the scene's redrawn share of the screen (0..1).
   double LastSceneShare() const { return _sceneShare; }
   const Stats& LastStats() const { return _stats; }
+  // Whether the variant of `shader` with keyword bits `mask` is compiled (tests, tools).
+  bool HasCompiled(const Shader& shader, uint32_t mask) const;
 
   // Multisampling of an offscreen scene buffer, resolved into the target. 1 (the default)
   // draws straight into the target, which a software GL driver needs to keep frames cheap.
@@ -105,6 +108,7 @@ private:
   std::unique_ptr<DepthCopy> _depthCopy;
   uint64_t _stamp = 0;
   uint64_t _variantsChecked = 0;  // global keywords version whose variants are all compiled
+  bool _variantsSoft = false;     // ... with soft particles, as the cameras asked then
   bool _rendered = false;
   bool _direct = false;  // drawing straight into the target this frame
   bool _failed = false;

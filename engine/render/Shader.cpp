@@ -51,6 +51,22 @@ Shader::Shader(std::string name, std::string vertexSource, std::string fragmentS
     RenderWarning("shader " + _name + " declares more than 32 keywords; the rest are ignored");
     _keywords.resize(32);
   }
+  _needs.assign(_keywords.size(), 0u);
+}
+
+void Shader::SetKeywordNeeds(const std::string& keyword, const std::string& needs) {
+  auto bit = [&](const std::string& k) -> uint32_t {
+    for (size_t i = 0; i < _keywords.size(); ++i)
+      if (_keywords[i] == k) return 1u << i;
+    return 0u;
+  };
+  const uint32_t of = bit(keyword), need = bit(needs);
+  if (!of || !need) {
+    RenderWarning("shader " + _name + ": " + keyword + " or " + needs + " is not one of its keywords");
+    return;
+  }
+  for (size_t i = 0; i < _keywords.size(); ++i)
+    if (of == 1u << i) _needs[i] |= need;
 }
 
 void Shader::SetDefault(const std::string& property, ShaderValue value) {
@@ -67,6 +83,8 @@ uint32_t Shader::VariantMask(const Material* material) const {
   for (size_t i = 0; i < _keywords.size(); ++i)
     if (IsKeywordEnabled(_keywords[i]) || (material && material->IsKeywordEnabled(_keywords[i])))
       mask |= 1u << i;
+  for (size_t i = 0; i < _keywords.size(); ++i)
+    if ((mask & _needs[i]) != _needs[i]) mask &= ~(1u << i);
   return mask;
 }
 

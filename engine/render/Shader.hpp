@@ -33,7 +33,11 @@ public:
   void SetDefault(const std::string& property, ShaderValue value);
   const ShaderValue* Default(int propertyId) const;
 
-  // Bit i is set when Keywords()[i] is enabled on the material or globally.
+  // `keyword` changes the code only where `needs` is also enabled (a nested #ifdef): without
+  // it, it is left out of the variant, so the two would-be variants are one program.
+  void SetKeywordNeeds(const std::string& keyword, const std::string& needs);
+  // Bit i is set when Keywords()[i] is enabled on the material or globally (and what it
+  // needs is too).
   uint32_t VariantMask(const Material* material) const;
   // The source of one stage for a variant: the version line, the defines, then the body.
   std::string VariantSource(const std::string& body, uint32_t mask) const;
@@ -74,6 +78,7 @@ private:
   std::string _vertex;
   std::string _fragment;
   std::vector<std::string> _keywords;
+  std::vector<uint32_t> _needs;  // per keyword: the bits it is compiled only with
   std::unordered_map<int, ShaderValue> _defaults;
   uint64_t _id;
 };

@@ -12,12 +12,12 @@ void CanvasGroup::SetAlpha(float a) { _alpha = std::isfinite(a) ? std::clamp(a, 
 
 // Controls keep what interactability they found until the tree's structure moves.
 void CanvasGroup::SetInteractable(bool v) {
-  if (_interactable != v) GameObject::StructureChanged();
+  if (_interactable != v) ++_revision;
   _interactable = v;
 }
 
 void CanvasGroup::SetIgnoreParentGroups(bool v) {
-  if (_ignoreParentGroups != v) GameObject::StructureChanged();
+  if (_ignoreParentGroups != v) ++_revision;
   _ignoreParentGroups = v;
 }
 

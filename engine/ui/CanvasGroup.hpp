@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include "engine/anim/IOpacityTarget.hpp"
 #include "engine/core/Component.hpp"
 
@@ -31,10 +32,20 @@ public:
     bool BlocksRaycasts = true;
   };
   static Effect EffectOn(const GameObject& go);
+  // Changes whenever a group's interactable or ignore-parents switch changes, or a group is
+  // enabled, disabled, added or removed: with the hierarchy's revision, when what a control
+  // found of the groups above it may have changed (alphas aside).
+  static uint64_t Revision() { return _revision; }
   // One object's own groups applied on top of its parent's effect.
   static Effect Combine(const GameObject& go, const Effect& parent);
 
+protected:
+  // Each time it starts or stops counting (enabled, added, removed): controls look again.
+  void OnEnable() override { ++_revision; }
+  void OnDisable() override { ++_revision; }
+
 private:
+  static inline uint64_t _revision = 0;
   float _alpha = 1.f;
   bool _interactable = true;
   bool _blocksRaycasts = true;

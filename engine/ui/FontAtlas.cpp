@@ -37,8 +37,10 @@ void BaseChars(int pixelSize, std::vector<uint32_t>& bits) {
     for (uint32_t c = 0xA0; c <= 0xFF; ++c) set(c);
   // Numbers at every size: a counter that ticks down must not rebuild the atlas.
   for (char32_t c : std::u32string_view(U"0123456789+-%/:., ")) set(c);
-  set('?');  // ImGui's stand-in for characters the face lacks
-  set(utf8::Replacement);
+  // ImGui's stand-in for characters the face lacks. Not U+FFFD: every size's glyph index is
+  // as long as its highest character, and U+FFFD would make each one 64 K entries (about
+  // 400 KB a size). A text holding it (a broken byte sequence) still gets it baked.
+  set('?');
 }
 }  // namespace
 

@@ -6,7 +6,9 @@
 
 #include <fstream>
 #include <iterator>
+#include <algorithm>
 #include <map>
+#include <memory>
 #include <set>
 
 #include "engine/platform/Log.hpp"
@@ -17,7 +19,7 @@ namespace {
 struct Face {
   std::vector<std::string> Paths;
   bool Loaded = false;
-  std::vector<uint8_t> Bytes;
+  std::shared_ptr<const std::vector<uint8_t>> Bytes;  // shared by faces on the same file
   std::string Path;  // the file that was read
   stbtt_fontinfo Info{};
 };
@@ -25,6 +27,7 @@ struct Face {
 struct Library {
   std::map<std::string, Face> Faces;
   std::set<std::string> Warned;
+  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> Files;  // by path, read once
 };
 
 Library Builtins() {
@@ -43,15 +46,23 @@ Library& Lib() {
   return lib;
 }
 
-bool ReadFile(const std::string& path, std::vector<uint8_t>& out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+// The font file at path, read once for every face that uses it; null when it is no font.
+std::shared_ptr<const std::vector<uint8_t>> ReadFile(const std::string& path) {
+  auto cached = Lib().Files.find(path);
+  if (cached != Lib().Files.end()) return cached->second;
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return nullptr;
+  // Sized up front: growing while reading would keep up to twice the file.
+  auto out = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(out->data()), static_cast<std::streamsize>(out->size()))) return nullptr;
   // Checked here so that a broken file is a warning, not a failure inside the atlas.
-  if (out.size() < 12) return false;
-  int offset = stbtt_GetFontOffsetForIndex(out.data(), 0);
+  if (out->size() < 12) return nullptr;
+  int offset = stbtt_GetFontOffsetForIndex(out->data(), 0);
   stbtt_fontinfo info;
-  return offset >= 0 && stbtt_InitFont(&info, out.data(), offset) != 0;
+  if (offset < 0 || stbtt_InitFont(&info, out->data(), offset) == 0) return nullptr;
+  Lib().Files[path] = out;
+  return out;
 }
 
 void WarnOnce(const std::string& face, const std::string& text) {
@@ -66,12 +77,11 @@ Face* LoadOwn(const std::string& name) {
   if (!f.Loaded) {
     f.Loaded = true;
     for (const auto& p : f.Paths)
-      if (ReadFile(p, f.Bytes)) {
+      if ((f.Bytes = ReadFile(p))) {
         f.Path = p;
-        stbtt_InitFont(&f.Info, f.Bytes.data(), stbtt_GetFontOffsetForIndex(f.Bytes.data(), 0));
+        stbtt_InitFont(&f.Info, f.Bytes->data(), stbtt_GetFontOffsetForIndex(f.Bytes->data(), 0));
         break;
       }
-    if (f.Path.empty()) f.Bytes.clear();
   }
   return f.Path.empty() ? nullptr : &f;
 }
@@ -109,7 +119,7 @@ void FontLibrary::Register(const std::string& face, std::vector<std::string> pat
 
 const std::vector<uint8_t>* FontLibrary::Data(const std::string& face) {
   const Face* f = Resolve(face);
-  return f ? &f->Bytes : nullptr;
+  return f ? f->Bytes.get() : nullptr;
 }
 
 bool FontLibrary::HasGlyph(const std::string& face, uint32_t codepoint) {

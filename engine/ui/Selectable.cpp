@@ -11,13 +11,19 @@
 namespace mf {
 
 void Selectable::Refresh() const {
-  const uint64_t revision = GameObject::StructureRevision();
-  if (revision == _seenRevision) return;
-  _seenRevision = revision;
-  _groupsInteractable = CanvasGroup::EffectOn(Owner()).Interactable;
-  _graphic = _target.Get() ? _target.Get() : Owner().GetComponent<Graphic>();
-  _rect = Owner().GetComponent<RectTransform>();
+  if (GameObject::HierarchyRevision() != _seenHierarchy || CanvasGroup::Revision() != _seenGroups) {
+    _seenHierarchy = GameObject::HierarchyRevision();
+    _seenGroups = CanvasGroup::Revision();
+    _groupsInteractable = CanvasGroup::EffectOn(Owner()).Interactable;
+  }
+  if (Owner().ComponentsRevision() != _seenComponents) {
+    _seenComponents = Owner().ComponentsRevision();
+    _graphic = Owner().GetComponent<Graphic>();
+    _rect = Owner().GetComponent<RectTransform>();
+  }
 }
+
+void Selectable::Forget() const { _seenHierarchy = _seenGroups = _seenComponents = ~uint64_t{0}; }
 
 bool Selectable::GroupsAllowInteraction() const {
   Refresh();
@@ -34,15 +40,13 @@ Graphic* Selectable::TargetGraphic() const {
   return _graphic.Get();
 }
 
+
 RectTransform* Selectable::Rect() const {
   Refresh();
   return _rect.Get();
 }
 
-void Selectable::SetTargetGraphic(Graphic* g) {
-  _target = g;
-  _seenRevision = ~uint64_t{0};
-}
+void Selectable::SetTargetGraphic(Graphic* g) { _target = g; }
 
 Selectable::State Selectable::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
@@ -55,7 +59,11 @@ void Selectable::OnPointerDown(const PointerEventData&) {
   if (IsInteractable()) _pressed = true;
 }
 
-void Selectable::OnEnable() { ApplyState(true); }
+void Selectable::OnEnable() {
+  // Groups above may have changed while this control was off without anyone telling it.
+  Forget();
+  ApplyState(true);
+}
 
 void Selectable::OnDisable() {
   _hovered = _pressed = false;
@@ -66,7 +74,11 @@ void Selectable::OnDisable() {
 void Selectable::Update() { ApplyState(false); }
 
 void Selectable::ApplyState(bool instant) {
-  State s = CurrentState();
+  Refresh();  // once for the state, the graphic and the rectangle below
+  const State s = !(_interactable && IsActiveAndEnabled() && _groupsInteractable) ? State::Disabled
+                  : _pressed                                                     ? State::Pressed
+                  : _hovered                                                     ? State::Highlighted
+                                                                                 : State::Normal;
   Color want = s == State::Disabled      ? _colors.Disabled
                : s == State::Pressed     ? _colors.Pressed
                : s == State::Highlighted ? _colors.Highlighted
@@ -78,8 +90,8 @@ void Selectable::ApplyState(bool instant) {
     float step = std::max(Time::RealDeltaTime(), 0.f) / _colors.FadeDuration;
     _tint += glm::clamp(want - _tint, Color(-step), Color(step));
   }
-  if (Graphic* g = TargetGraphic()) g->SetTint(_tint);
-  if (RectTransform* rt = Rect())
+  if (Graphic* g = _target.Get() ? _target.Get() : _graphic.Get()) g->SetTint(_tint);
+  if (RectTransform* rt = _rect.Get())
     rt->SetDisplayScale(glm::vec2(s == State::Pressed ? _pressedScale : 1.f));
 }
 

@@ -65,8 +65,9 @@ private:
   // What the state and the tint depend on beyond the control's own flags, found by walking
   // the object and its ancestors; kept until the tree's structure changes.
   void Refresh() const;
+  void Forget() const;
   bool GroupsAllowInteraction() const;
-  mutable uint64_t _seenRevision = ~uint64_t{0};
+  mutable uint64_t _seenHierarchy = ~uint64_t{0}, _seenGroups = ~uint64_t{0}, _seenComponents = ~uint64_t{0};
   mutable bool _groupsInteractable = true;
   mutable ObjectRef<Graphic> _graphic;
   mutable ObjectRef<RectTransform> _rect;

@@ -10,10 +10,10 @@ namespace mf {
 
 KindId FieldRules::Add(FieldSetup& setup, const CoinData* data) {
   if (!data) return NoKind;
-  if (auto it = _ids.find(data); it != _ids.end()) return it->second;
+  if (const KindId known = KindOf(data); known != NoKind) return known;
   const KindId id = setup.AddKind({data->Id(), data->Type(), data->Denomination(), data->NeededForEvolution(), NoKind,
                                    data->ObstacleType(), data->Health()});
-  _ids.emplace(data, id);
+  _ids.emplace_back(data, id);
   _data.push_back(data);
   // After the id is known, so that a chain of kinds ends even if it loops.
   const KindId next = Add(setup, data->EvolveTo());
@@ -68,8 +68,9 @@ std::shared_ptr<const FieldRules> FieldRules::Build(const FieldDesign& design, c
 }
 
 KindId FieldRules::KindOf(const CoinData* data) const {
-  auto it = _ids.find(data);
-  return it == _ids.end() ? NoKind : it->second;
+  for (const auto& [known, id] : _ids)
+    if (known == data) return id;
+  return NoKind;
 }
 
 const CoinData* FieldRules::DataOf(KindId kind) const {

@@ -1,6 +1,6 @@
 #pragma once
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "game/rules/FieldSetup.hpp"
@@ -31,7 +31,9 @@ private:
 
   std::shared_ptr<const FieldSetup> _setup;
   std::vector<const CoinData*> _data;
-  std::unordered_map<const CoinData*, KindId> _ids;
+  // A level knows a dozen kinds or so: a flat list is searched faster than a hash map, and
+  // the field asks for every coin several times a turn.
+  std::vector<std::pair<const CoinData*, KindId>> _ids;
 };
 
 }  // namespace mf

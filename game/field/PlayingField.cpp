@@ -11,6 +11,7 @@
 #include "game/field/FieldGoals.hpp"
 #include "game/field/FieldSlot.hpp"
 #include "game/field/CoinPool.hpp"
+#include "game/field/StackCountBadge.hpp"
 #include "game/rules/FieldQueries.hpp"
 
 namespace mf {
@@ -141,6 +142,27 @@ std::optional<glm::vec3> PlayingField::NextCoinPosition(GridCoords coords) const
   if (!stack || !slot) return std::nullopt;
   return slot->GetTransform().Position() +
          glm::vec3(0.f, _design.CoinYOffset * static_cast<float>(stack->size() + 1), 0.f);
+}
+
+void PlayingField::LateUpdate() {
+  // While coins move the counts would lag behind them: they show only on a resting field.
+  const bool resting = GridAppeared() && !MoveActive() && !HasWon();
+  if (_badgesRevision != _slotsRevision) {
+    _badgesRevision = _slotsRevision;
+    _badges.clear();
+    for (auto& [coords, ref] : _coordsToSlots)
+      if (FieldSlot* slot = ref.Get())
+        if (StackCountBadge* badge = slot->GetComponent<StackCountBadge>()) _badges.emplace_back(badge);
+    _badgesHidden = false;
+  }
+  if (!resting && _badgesHidden) return;
+  bool allHidden = true;
+  for (const auto& ref : _badges)
+    if (StackCountBadge* badge = ref.Get(); badge && badge->IsActiveAndEnabled()) {
+      badge->Refresh(*this, resting);
+      allHidden = allHidden && !badge->Visible();
+    }
+  _badgesHidden = allHidden;
 }
 
 CoinPool& PlayingField::Pool() {

@@ -32,6 +32,7 @@ namespace mf {
 class Camera;
 class Coin;
 class CoinPool;
+class StackCountBadge;
 class CoinData;
 class FieldRules;
 class FieldSlot;
@@ -233,6 +234,9 @@ public:
   // Every frame: victory dance, sparkles, taps, idle jumps. Must not wait on anything.
   // (Public because the engine detects Update overrides by name.)
   void Update() override;
+  // After every update: the stack count badges of the slots follow their top coins. A badge
+  // already hidden on a moving field has nothing to do, so a moving field leaves them at once.
+  void LateUpdate() override;
 
 protected:
   // When created: takes the moves tracker and makes the cancellation source. Must not
@@ -269,9 +273,15 @@ private:
   void AdoptRulesCounts(const FieldState& state);
   // A coin object of `kind` pushed on the stack at coords, without counting it (the rules did).
   Coin* PlaceCoinObject(GridCoords coords, const CoinData* kind);
+  // The rules for the level's goals; `checkKinds` also makes sure they know every kind on
+  // the field (else they are made again).
+  const FieldRules& Rules(bool checkKinds) const;
   // The spare coin pieces, on an inactive object under the field (made on first use).
   CoinPool& Pool();
   ObjectRef<CoinPool> _coinPool;
+  std::vector<ObjectRef<StackCountBadge>> _badges;  // of the slots, found again when they change
+  uint64_t _badgesRevision = ~uint64_t{0};
+  bool _badgesHidden = false;
   CoinStack& StackOf(GridCoords coords) { return _coordsToCoins[coords]; }
   bool IsOpen(GridCoords coords) const;
   void HandleIdleJump();

@@ -37,14 +37,16 @@ bool SameGoals(const FieldSetup& setup, const std::vector<LevelGoal>& goals) {
 
 }  // namespace
 
-const FieldRules& PlayingField::Rules() const {
+const FieldRules& PlayingField::Rules() const { return Rules(true); }
+
+const FieldRules& PlayingField::Rules(bool checkKinds) const {
   // Every kind on the field must have an id (a picture may place kinds the design never
   // names), and the goals must be the level's (a test may set them late).
   const FieldGoals* level = GetLevel();
   static const std::vector<LevelGoal> noGoals;
   const std::vector<LevelGoal>& goals = level ? level->Goals() : noGoals;
   bool known = _rules != nullptr && SameGoals(*_rules->Setup(), goals);
-  for (auto it = _coordsToCoins.begin(); known && it != _coordsToCoins.end(); ++it)
+  for (auto it = _coordsToCoins.begin(); checkKinds && known && it != _coordsToCoins.end(); ++it)
     for (const ObjectRef<Coin>& coin : it->second)
       if (const Coin* piece = coin.Get(); piece && piece->Data() && _rules->KindOf(piece->Data()) == NoKind) {
         known = false;
@@ -65,7 +67,8 @@ const FieldRules& PlayingField::Rules() const {
 }
 
 FieldState PlayingField::RulesState() const {
-  const FieldRules& rules = Rules();
+  // The kinds are checked on the way through the stacks below: one walk instead of two.
+  const FieldRules& rules = Rules(false);
   FieldState state = FieldState::Blank(rules.Setup());
   const FieldSetup& setup = *rules.Setup();
   for (int x = 0; x < setup.Columns; ++x)
@@ -86,7 +89,12 @@ FieldState PlayingField::RulesState() const {
     for (const ObjectRef<Coin>& ref : stack) {
       const Coin* coin = ref.Get();
       const KindId kind = coin ? rules.KindOf(coin->Data()) : NoKind;
-      if (kind != NoKind) out.push_back({kind, static_cast<int16_t>(coin->CurrentHealth())});
+      if (kind != NoKind) {
+        out.push_back({kind, static_cast<int16_t>(coin->CurrentHealth())});
+      } else if (coin && coin->Data()) {
+        Rules(true);  // a kind the rules do not know yet: they are made again with it
+        return RulesState();
+      }
     }
   }
   for (const CoinData* data : _uniqueCoinDatasPresentInGoals)

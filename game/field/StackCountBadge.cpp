@@ -47,13 +47,7 @@ int StackCountBadge::TopRun(const PlayingField& field, const FieldSlot& slot) {
   return run;
 }
 
-void StackCountBadge::LateUpdate() {
-  // The field is shared by every badge, so reading it first stays cheap; a badge already
-  // hidden on a moving field has nothing to do.
-  if (!_field) _field = Owner().GetComponentInParent<PlayingField>();
-  const PlayingField* field = _field.Get();
-  // While coins move the count would lag behind them: it shows only on a resting field.
-  const bool resting = field && field->GridAppeared() && !field->MoveActive() && !field->HasWon();
+void StackCountBadge::Refresh(const PlayingField& field, bool resting) {
   if (!resting && _hidden) return;
   GameObject* badge = _badge.Get();
   FieldSlot* slot = _slot.Get();
@@ -62,9 +56,9 @@ void StackCountBadge::LateUpdate() {
     Hide(*badge);
     return;
   }
-  const CoinStack* stack = field->StackAt(slot->Coords());
+  const CoinStack* stack = field.StackAt(slot->Coords());
   const Coin* top = stack && !stack->empty() ? stack->back().Get() : nullptr;
-  const int run = top ? TopRun(*field, *slot) : 0;
+  const int run = top ? TopRun(field, *slot) : 0;
   if (run < 2 || !top->Visible()) {
     Hide(*badge);
     return;

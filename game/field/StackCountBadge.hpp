@@ -17,16 +17,14 @@ public:
   // the top coin is no ordinary coin).
   static int TopRun(const PlayingField& field, const FieldSlot& slot);
   bool Visible() const;
-
-protected:
-  // After every update: follows the top coin and shows its run; reads the field only.
-  void LateUpdate() override;
+  // Called by the field after every update: follows the top coin and shows its run while
+  // the field rests, hides otherwise; reads the field only.
+  void Refresh(const PlayingField& field, bool resting);
 
 private:
   ObjectRef<FieldSlot> _slot;
   ObjectRef<GameObject> _badge;
   ObjectRef<TextMesh> _text;
-  ObjectRef<PlayingField> _field;
   int _shown = -1;
   // Set when this badge hid itself; only it shows or hides the badge.
   bool _hidden = false;

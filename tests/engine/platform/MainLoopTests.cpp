@@ -262,3 +262,18 @@ TEST_F(MainLoopTest, ContentErrorReachesTheCallerAfterShutdown) {
   EXPECT_TRUE(shutdown);
   EXPECT_FALSE(MainLoop::IsOpen());
 }
+
+TEST_F(MainLoopTest, LoadRunsAfterStartUpAndItsErrorReachesTheCallerAfterShutdown) {
+  std::vector<std::string> order;
+  MainLoop::AddHook(FrameStage::Startup, [&](const FrameInfo&) { order.push_back("startup"); });
+  MainLoop::AddHook(FrameStage::PreUpdate, [&](const FrameInfo&) { order.push_back("frame"); });
+  MainLoop::AddHook(FrameStage::Shutdown, [&](const FrameInfo&) { order.push_back("shutdown"); });
+  EXPECT_EQ(MainLoop::Run(Headless(1), [&] { order.push_back("load"); }), 0);
+  EXPECT_EQ(order, (std::vector<std::string>{"startup", "load", "frame", "shutdown"}));
+
+  // Any error, not only bad content: the caller reports it as it would before the loop.
+  order.clear();
+  EXPECT_THROW(MainLoop::Run(Headless(10), [] { throw std::runtime_error("no settings"); }), std::runtime_error);
+  EXPECT_EQ(order, (std::vector<std::string>{"startup", "shutdown"}));
+  EXPECT_FALSE(MainLoop::IsOpen());
+}

@@ -19,6 +19,7 @@
 #include "engine/time/Clock.hpp"
 #include "engine/time/Scheduler.hpp"
 #include "engine/tween/Tweens.hpp"
+#include "tests/engine/platform/ShownPixel.hpp"
 
 using namespace mf;
 
@@ -215,4 +216,22 @@ TEST_F(MainLoopWindowTest, RestingFramesStillCountAtTheLoopPaceAndMeetTheirTimer
   EXPECT_GE(Time::GameTime(), 0.7) << "game time keeps real time across the rests";
   EXPECT_GE(calledAt, 0.3);
   EXPECT_LT(calledAt, 0.3 + 0.05) << "a rest ends when the next timer is due";
+}
+
+TEST_F(MainLoopWindowTest, WindowShowsTheLoadingColourBeforeAnythingLoads) {
+  std::vector<std::string> order;
+  MainLoop::AddHook(FrameStage::GlStartup, [&](const FrameInfo&) { order.push_back("gl"); });
+  MainLoop::AddHook(FrameStage::Render3D, [&](const FrameInfo&) { order.push_back("render"); });
+  std::vector<int> shown;
+  LoopOptions o = Windowed(1);
+  o.LoadingColor = {1.f, 0.f, 1.f, 1.f};
+  ASSERT_EQ(MainLoop::Run(o,
+                          [&] {
+                            order.push_back("load");
+                            shown = ShownPixel(MainLoop::GetWindow()->Handle(), 10, 10);
+                          }),
+            0);
+  EXPECT_EQ(order, (std::vector<std::string>{"gl", "load", "render"}));
+  if (shown.empty()) GTEST_SKIP() << "not an X11 window: the picture on screen cannot be read back";
+  EXPECT_EQ(shown, (std::vector<int>{255, 0, 255}));
 }

@@ -56,7 +56,7 @@ TEST_F(MaterialTest, GlobalValuesAndKeywordsPickVariants) {
   EXPECT_EQ(lit->VariantMask(&m), 0u);
   Shader::EnableKeyword("HORIZON_WAVES");
   EXPECT_TRUE(Shader::IsKeywordEnabled("HORIZON_WAVES"));
-  EXPECT_EQ(lit->VariantMask(&m), 2u);
+  EXPECT_EQ(lit->VariantMask(&m), 0u) << "the waves change nothing without the bend: the same program";
   m.EnableKeyword("BEND_ON");
   EXPECT_EQ(lit->VariantMask(&m), 3u);
   Shader::EnableKeyword("UNUSED_BY_LIT");

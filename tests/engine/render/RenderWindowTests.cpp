@@ -231,6 +231,18 @@ TEST_F(RenderWindowTest, KeywordsSwitchCompiledVariantsAtRunTime) {
   EXPECT_EQ(pixels, flat) << "keyword off: no bending whatever the values";
 }
 
+TEST_F(RenderWindowTest, VariantsAreCompiledAheadAsTheyWillBeDrawn) {
+  Object(Primitives::Coin(0.5f, 0.1f), Colored({0.9f, 0.7f, 0.2f, 1}), {0, 0, 0});
+  camera->DepthTexture = true;  // particles under it are drawn soft
+  Shader::EnableKeyword("HORIZON_WAVES");
+  for (int i = 0; i < 8; ++i) Render();
+  const Shader& particle = *Shader::Find("Particle");
+  EXPECT_TRUE(renderer->HasCompiled(particle, 4u)) << "soft, before any particle is drawn";
+  EXPECT_FALSE(renderer->HasCompiled(particle, 0u)) << "the plain variant is never drawn under this camera";
+  EXPECT_FALSE(renderer->HasCompiled(particle, 6u)) << "waves without the bend are the same program";
+  EXPECT_TRUE(renderer->HasCompiled(*Shader::Find("Text"), 0u));
+}
+
 TEST_F(RenderWindowTest, BrokenShaderIsReportedOnceAndDrawnMagenta) {
   auto broken = std::make_shared<Shader>("Broken", "void main() { nonsense; }", "void main() {}");
   Object(Primitives::Box({2, 2, 2}), std::make_shared<Material>(broken), {0, 0, 0});

@@ -138,6 +138,14 @@ TEST(FontAtlasTest, BakesEachSizeWithTheCharactersUsed) {
   ASSERT_FALSE(FontLibrary::HasGlyph("Display", 0x2605));
   EXPECT_NE(atlas.Find("Display", 40)->FindGlyphNoFallback(0x2605), nullptr);
   EXPECT_NE(atlas.PanelFont(), nullptr);
+
+  // A size of plain Latin keeps a short glyph index (it is as long as the highest character);
+  // a broken byte sequence still gets the replacement glyph.
+  atlas.Request("Body", 20, "Moves");
+  atlas.Request("Body", 22, "M\xFFoves");
+  ASSERT_TRUE(atlas.Rebuild());
+  EXPECT_LE(atlas.Find("Body", 20)->IndexLookup.Size, 0x100);
+  EXPECT_NE(atlas.Find("Body", 22)->FindGlyphNoFallback(0xFFFD), nullptr);
 }
 
 TEST(FontLibraryTest, MissingOrBrokenFontsFallBackWithOneLine) {
