@@ -36,7 +36,9 @@ int BlueButtonPixels(const std::vector<std::string>& extra, int frames) {
   for (int y = static_cast<int>(h * 0.42f); y < static_cast<int>(h * 0.42f) + 30 && y < h; ++y)
     for (int x = 0; x < 70 && x < w; ++x) {
       const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
-      if (p[2] > p[1] + 30 && p[2] > p[0] + 50) ++blue;
+      // The button's face is about (63, 111, 141): blue over green by 30, so a margin of 20
+      // keeps one step of blending from deciding the count.
+      if (p[2] > p[1] + 20 && p[2] > p[0] + 50) ++blue;
     }
   stbi_image_free(pixels);
   return blue;
