@@ -2,7 +2,7 @@
 """Paired figures of the game against reference windows, measured in one run.
 
 Runs the empty-window probe, the lit-pass probe and the game (Level 12 in play drawn every
-frame, and the same level left untouched as a player would leave it), each with the frame
+frame, the same level played by the greedy bot, and left untouched as a player would leave it), each with the frame
 watcher preloaded, then the simulator over every level; prints one table of
 figures, ratios and targets. Needs a
 display (make bench starts one under Xvfb). Exit status 0 even when a target is missed:
@@ -103,11 +103,15 @@ def main():
     play_first = (play[0][0] - t0) / 1e6
     # The same level left untouched, as a player would leave it: the window rests.
     idle, _, _, idle_end = run_watched([game, *level, "--frames", n, *save("idle")], f"{tmp}/idle.json")
+    # The same level played by the greedy bot, drawn every frame: what play costs, not rest.
+    bot, _, _, _ = run_watched([game, *level, "--autoplay", "greedy", "--always-redraw", "--frames", n, *save("bot")],
+                               f"{tmp}/bot.json")
     allocs, _, _, _ = run_watched([game, *level, "--always-redraw", "--frames", str(max(240, ARGS.frames // 3)),
                                    *save("allocs")], f"{tmp}/allocs.json", count_allocs=True)
 
     lit_cpu = cpu_per_frame(lit, steady)
     play_cpu = cpu_per_frame(play, steady)
+    bot_cpu = cpu_per_frame(bot, steady)
     idle_cpu = cpu_share(idle, idle_end, seconds=min(10.0, ARGS.frames / 60 * 2 / 3))  # the last seconds nobody touched
     # The playing figure: the same screen drawn at the 60 Hz of play, from its CPU per drawn
     # frame (a loaded machine may not reach 60 frames a second, the idle run's rate is lower).
@@ -127,6 +131,8 @@ def main():
     rows = [
         ("process CPU per frame, Level 12 in play", f"{play_cpu:.1f} ms", f"lit pass {lit_cpu:.1f} ms",
          play_cpu / lit_cpu, "<= 1.5x", play_cpu / lit_cpu <= 1.5),
+        ("process CPU per frame, greedy bot playing", f"{bot_cpu:.1f} ms", f"lit pass {lit_cpu:.1f} ms",
+         bot_cpu / lit_cpu, "(none)", None),
         ("main-thread CPU per frame, median", f"{statistics.median(main_ms):.2f} ms", "", None, "<= 1.5 ms",
          statistics.median(main_ms) <= 1.5),
         ("main-thread CPU per frame, p99", f"{quantile(main_ms, 0.99):.2f} ms", "", None, "<= 3 ms",
@@ -146,7 +152,8 @@ def main():
     print(f"{'figure':42} {'game':>10}  {'reference':28} {'ratio':>6}  {'target':9} met")
     for name, value, ref, ratio, target, met in rows:
         r = f"{ratio:.2f}" if ratio is not None else ""
-        print(f"{name:42} {value:>10}  {ref:28} {r:>6}  {target:9} {'yes' if met else 'NO'}")
+        shown = "-" if met is None else "yes" if met else "NO"
+        print(f"{name:42} {value:>10}  {ref:28} {r:>6}  {target:9} {shown}")
 
 
 if __name__ == "__main__":

@@ -20,7 +20,8 @@ public:
 
   GameObject& Owner() const { return *_owner; }
   Transform& GetTransform() const;
-  World& GetWorld() const;
+  // Kept beside the owner: the renderer and the ray casts ask every component each frame.
+  World& GetWorld() const { return *_world; }
 
   // Own enabled switch; a disabled component gets no Update and is not "active and enabled".
   bool Enabled() const { return _enabled; }
@@ -63,6 +64,7 @@ private:
   friend class GameObject;
   friend class World;
   GameObject* _owner = nullptr;
+  World* _world = nullptr;
   bool _enabled = true;
   bool _awoken = false;
   bool _started = false;

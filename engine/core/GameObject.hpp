@@ -93,6 +93,7 @@ T& GameObject::AddComponent(A&&... args) {
   T& ref = *owned;
   Component* c = owned.get();
   c->_owner = this;
+  c->_world = &_world;
   _components.push_back(std::move(owned));
   AttachComponent(c);
   return ref;

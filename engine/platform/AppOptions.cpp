@@ -17,6 +17,7 @@ void AppOptions::Register(CommandLine& line) {
   line.Int("--frames", "N", "stop after N frames (steps of 1/60 s, drawn or not)", Frames, 1,
            std::numeric_limits<int64_t>::max());
   line.Flag("--always-redraw", "draw every frame, also while nothing moves (to measure drawing)", AlwaysRedraw);
+  line.Flag("--full-redraw", "redraw the whole frame every time, not only what changed (to compare)", FullRedraw);
   line.String("--screenshot", "FILE", "write the last frame as PNG to FILE", Screenshot);
   line.Flag("--stats", "print frame statistics as one JSON line on stdout at exit", Stats);
   line.Add({"--check-content", "DIR", "validate all content (default: the content folder), print ok, exit",
@@ -43,6 +44,7 @@ LoopOptions AppOptions::ToLoopOptions(const std::string& title) const {
   o.MaxFrames = Frames;
   o.ScreenshotPath = Screenshot;
   o.AlwaysRedraw = AlwaysRedraw;
+  o.FullRedraw = FullRedraw;
   return o;
 }
 

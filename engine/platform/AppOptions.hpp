@@ -24,6 +24,7 @@ struct AppOptions {
   std::string Screenshot;
   bool Stats = false;
   bool AlwaysRedraw = false;
+  bool FullRedraw = false;
   std::optional<std::string> CheckContent;  // set by --check-content; "" when no DIR was given
 
   // Registers the options above on `line`.

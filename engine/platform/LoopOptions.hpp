@@ -29,6 +29,8 @@ struct LoopOptions {
   // What the window shows from the moment it opens until the first frame is drawn: the
   // game's loading look, presented before audio, fonts, shaders and content are touched.
   std::array<float, 4> LoadingColor{0.f, 0.f, 0.f, 1.f};
+  // Redraw the whole frame each time it is drawn, not only the rectangles that changed.
+  bool FullRedraw = false;
 };
 
 }  // namespace mf

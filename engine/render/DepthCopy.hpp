@@ -1,12 +1,7 @@
 #pragma once
+#include "engine/render/PixelRect.hpp"
 
 namespace mf {
-
-// Pixels of a framebuffer, bottom-left origin, [X0, X1) x [Y0, Y1).
-struct PixelRect {
-  int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
-  bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
-};
 
 // The camera's depth texture: a copy of the depth buffer as the opaque pass left it, for the
 // shaders that read it (soft particles). It is copied only over the pixels those shaders

@@ -163,8 +163,7 @@ bool EdgeSmoothingPass::EnsureProgram() {
   return true;
 }
 
-void EdgeSmoothingPass::Draw(unsigned scene, unsigned target, int width, int height, const PixelRect& region,
-                             bool copyAround) {
+void EdgeSmoothingPass::BindFor(unsigned scene, unsigned target, int width, int height) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_DEPTH_TEST);
@@ -175,24 +174,59 @@ void EdgeSmoothingPass::Draw(unsigned scene, unsigned target, int width, int hei
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, scene);
   glBindVertexArray(_vao);
-  auto quad = [&](unsigned program, int x0, int y0, int x1, int y1) {
-    if (x1 <= x0 || y1 <= y0) return;
-    glUseProgram(program);
-    glUniform2f(glGetUniformLocation(program, "uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
-    glUniform4f(glGetUniformLocation(program, "uRect"), static_cast<float>(x0), static_cast<float>(y0),
-                static_cast<float>(x1), static_cast<float>(y1));
-    glDrawArrays(GL_TRIANGLES, 0, 6);
-  };
+}
+
+void EdgeSmoothingPass::Quad(unsigned program, int width, int height, const PixelRect& r) {
+  if (r.Empty()) return;
+  glUseProgram(program);
+  glUniform2f(glGetUniformLocation(program, "uTexel"), 1.f / static_cast<float>(width), 1.f / static_cast<float>(height));
+  glUniform4f(glGetUniformLocation(program, "uRect"), static_cast<float>(r.X0), static_cast<float>(r.Y0),
+              static_cast<float>(r.X1), static_cast<float>(r.Y1));
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+}
+
+void EdgeSmoothingPass::Draw(unsigned scene, unsigned target, int width, int height, const PixelRect& region,
+                             bool copyAround) {
+  BindFor(scene, target, width, height);
   // All in one go into the target: a software driver finishes its work at every change of
   // target, which separate copies would bring.
   if (copyAround) {
-    quad(_copyProgram, 0, 0, width, region.Y0);
-    quad(_copyProgram, 0, region.Y1, width, height);
-    quad(_copyProgram, 0, region.Y0, region.X0, region.Y1);
-    quad(_copyProgram, region.X1, region.Y0, width, region.Y1);
+    Quad(_copyProgram, width, height, {0, 0, width, region.Y0});
+    Quad(_copyProgram, width, height, {0, region.Y1, width, height});
+    Quad(_copyProgram, width, height, {0, region.Y0, region.X0, region.Y1});
+    Quad(_copyProgram, width, height, {region.X1, region.Y0, width, region.Y1});
   }
-  quad(_program, region.X0, region.Y0, region.X1, region.Y1);
+  Quad(_program, width, height, region);
   glDepthMask(GL_TRUE);
+}
+
+bool EdgeSmoothingPass::ResolveRects(unsigned sceneFbo, unsigned scene, unsigned target, int width, int height,
+                                     const std::vector<PixelRect>& rects) {
+  const PixelRect region = Region();
+  if (region.Empty() || !EnsureProgram()) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    glDisable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : rects)
+      glBlitFramebuffer(r.X0, r.Y0, r.X1, r.Y1, r.X0, r.Y0, r.X1, r.Y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    return false;
+  }
+  BindFor(scene, target, width, height);
+  for (const PixelRect& r : rects) {
+    // The rectangle's part in the region through the pass, the four bands around it copied.
+    const PixelRect in = r.Intersect(region);
+    if (in.Empty()) {
+      Quad(_copyProgram, width, height, r);
+      continue;
+    }
+    Quad(_copyProgram, width, height, {r.X0, r.Y0, r.X1, in.Y0});
+    Quad(_copyProgram, width, height, {r.X0, in.Y1, r.X1, r.Y1});
+    Quad(_copyProgram, width, height, {r.X0, in.Y0, in.X0, in.Y1});
+    Quad(_copyProgram, width, height, {in.X1, in.Y0, r.X1, in.Y1});
+    Quad(_program, width, height, in);
+  }
+  glDepthMask(GL_TRUE);
+  return true;
 }
 
 bool EdgeSmoothingPass::ResolveFromTexture(unsigned sceneFbo, unsigned scene, unsigned target, int width, int height) {
@@ -230,8 +264,8 @@ bool EdgeSmoothingPass::SmoothInPlace(unsigned target, int width, int height) {
     _copyWidth = width;
     _copyHeight = height;
   }
-  // Only the region and the eight pixels around it that the pass reads along an edge.
-  constexpr int Reach = 9;
+  // Only the region and the pixels around it that the pass reads along an edge.
+  constexpr int Reach = ReadReach;
   const int x0 = std::max(region.X0 - Reach, 0), y0 = std::max(region.Y0 - Reach, 0);
   const int x1 = std::min(region.X1 + Reach, width), y1 = std::min(region.Y1 + Reach, height);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, target);

@@ -3,6 +3,9 @@
 #include <glm/vec3.hpp>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/render/PixelRect.hpp"
 
 namespace mf {
 
@@ -20,11 +23,7 @@ class Mesh;
 class EdgeSmoothingPass {
 public:
   // Pixels, origin bottom-left, X1/Y1 exclusive.
-  struct PixelRect {
-    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
-    bool Empty() const { return X1 <= X0 || Y1 <= Y0; }
-    bool operator==(const PixelRect&) const = default;
-  };
+  using PixelRect = mf::PixelRect;
   // Starts a frame's region for a target of width x height pixels: nothing to smooth yet.
   void BeginRegion(int width, int height);
   // Grows the region by the screen bounds of `mesh`'s box drawn with `clipFromLocal`
@@ -46,6 +45,13 @@ public:
   // `target` (both width x height): the region through the pass, the rest copied. False
   // when the frame was only copied (nothing to smooth, or no pass).
   bool ResolveFromTexture(unsigned sceneFbo, unsigned scene, unsigned target, int width, int height);
+  // Resolves the rectangles `rects` of a frame drawn into `sceneFbo` (colour texture
+  // `scene`) into `target`: their part inside the region through the pass, the rest copied.
+  // False when there was no pass to run (then they are only copied).
+  bool ResolveRects(unsigned sceneFbo, unsigned scene, unsigned target, int width, int height,
+                    const std::vector<PixelRect>& rects);
+  // How far from a pixel the pass reads (its samples along an edge and their filtering).
+  static constexpr int ReadReach = 9;
   // Smooths a frame drawn straight into `target` over the region: those pixels (and the
   // few around them the pass reads) are copied out first.
   bool SmoothInPlace(unsigned target, int width, int height);
@@ -59,6 +65,8 @@ private:
   // The region through the pass and, with `copyAround`, the rest of the frame copied, all
   // drawn into `target` from `scene`.
   void Draw(unsigned scene, unsigned target, int width, int height, const PixelRect& region, bool copyAround);
+  void BindFor(unsigned scene, unsigned target, int width, int height);
+  void Quad(unsigned program, int width, int height, const PixelRect& r);
 
   unsigned _program = 0, _copyProgram = 0, _vao = 0;
   unsigned _copy = 0, _copyFbo = 0;  // the frame's copy for SmoothInPlace

@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "engine/render/EdgeSmoothingPass.hpp"
+#include "engine/render/PixelRect.hpp"
 
 namespace mf {
 
 class DepthCopy;
+class FrameCompositor;
 class GlDevice;
 class Shader;
 class World;
@@ -40,6 +42,15 @@ public:
   // Renders into `targetFramebuffer` (0: the window) of width x height pixels. Also sets the
   // cameras' screen size. Without a current context: one warning line, nothing drawn.
   void RenderFrame(World& world, int width, int height, unsigned targetFramebuffer = 0);
+  // The game's path: draws only what changed since the last frame into a scene buffer of
+  // its own (kept between frames), adds what changed to the compositor's damage and
+  // becomes its world layer, which resolves the scene (edges smoothed) into the composed
+  // frame over the damaged rectangles. Every drawn piece has a signature and a screen
+  // rectangle (DrawHistory); a change to what every piece depends on (cameras, light,
+  // globals, time read by a shader, screen size, settings) redraws the whole scene.
+  void RenderComposited(World& world, int width, int height, FrameCompositor& compositor);
+  // Of the last composited frame: the scene's redrawn share of the screen (0..1).
+  double LastSceneShare() const { return _sceneShare; }
   const Stats& LastStats() const { return _stats; }
   // Whether the variant of `shader` with keyword bits `mask` is compiled (tests, tools).
   bool HasCompiled(const Shader& shader, uint32_t mask) const;
@@ -63,8 +74,24 @@ public:
 
 private:
   struct Frame;
+  struct SceneTarget {
+    unsigned Fbo = 0, Color = 0, Depth = 0;
+    int Width = 0, Height = 0;
+    bool Ensure(int width, int height);
+    void Release();
+  };
   void EnsureTargets(int width, int height);
   void ReleaseTargets();
+  // Frame start shared by both paths; false when nothing can be drawn.
+  bool Begin(World& world, int width, int height);
+  // Cameras, pieces, runs and quads of the frame, with each piece's screen rectangle.
+  void Gather(World& world, int width, int height);
+  // The gathered frame into `fbo` over `rects` (each cleared, then drawn whole).
+  void DrawGathered(unsigned fbo, int width, int height, const std::vector<PixelRect>& rects);
+  // Signature of what every piece depends on.
+  uint64_t GlobalSignature() const;
+  void CollectPieces(std::vector<struct DrawPiece>& out);
+  void ResolveInto(const SceneTarget& scene, unsigned target, const std::vector<PixelRect>& rects);
 
   std::unique_ptr<GlDevice> _device;
   std::unique_ptr<Frame> _frame;
@@ -85,6 +112,14 @@ private:
   bool _rendered = false;
   bool _direct = false;  // drawing straight into the target this frame
   bool _failed = false;
+  // The composited path's scene (kept between frames), the self-check's, and what the
+  // last composited frame was made of.
+  SceneTarget _scene, _checkScene;
+  std::unique_ptr<class DrawHistory> _history;
+  uint64_t _lastGlobal = 0;
+  PixelRect _lastRegion;
+  bool _sceneValid = false;
+  double _sceneShare = 0;
 };
 
 }  // namespace mf

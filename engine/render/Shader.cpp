@@ -1,5 +1,8 @@
 #include "engine/render/Shader.hpp"
 
+#include "engine/render/DrawHash.hpp"
+#include "engine/render/Texture.hpp"
+
 #include <algorithm>
 #include <atomic>
 #include <mutex>
@@ -175,6 +178,17 @@ void Shader::DisableKeyword(const std::string& keyword) {
   if (G().Keywords.erase(keyword)) ++G().KeywordsVersion;
 }
 uint64_t Shader::GlobalKeywordsVersion() { return G().KeywordsVersion; }
+
+uint64_t Shader::GlobalValuesSignature() {
+  uint64_t sum = 0;  // summed, so the map's order does not matter
+  for (const auto& [id, v] : G().Values) {
+    DrawHash h(static_cast<uint64_t>(id));
+    h.Value(static_cast<int>(v.Type)).Value(v.Value);
+    if (v.Texture) h.Value(v.Texture->Id()).Value(v.Texture->Version());
+    sum += h.Get();
+  }
+  return sum;
+}
 bool Shader::IsKeywordEnabled(const std::string& keyword) { return G().Keywords.count(keyword) != 0; }
 
 void Shader::ResetGlobals() {

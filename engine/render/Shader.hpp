@@ -68,6 +68,8 @@ public:
   static bool IsKeywordEnabled(const std::string& keyword);
   // Changes whenever the global keywords or the registered shaders change.
   static uint64_t GlobalKeywordsVersion();
+  // One value for every global value (textures by id and pixel version): equal while none changes.
+  static uint64_t GlobalValuesSignature();
   // Forgets every global value and keyword (tests and new runs).
   static void ResetGlobals();
 

@@ -46,6 +46,13 @@ Keyframe KeyFromJson(const nlohmann::json& j, const std::string& pointer) {
 
 AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : _keys(std::move(keys)) {
   std::stable_sort(_keys.begin(), _keys.end(), ByTime);
+  NoteFlatness();
+}
+
+void AnimationCurve::NoteFlatness() {
+  _flatZero = !_keys.empty() && std::all_of(_keys.begin(), _keys.end(), [](const Keyframe& k) {
+    return k.Value == 0.f && k.InTangent == 0.f && k.OutTangent == 0.f;
+  });
 }
 
 AnimationCurve AnimationCurve::Linear(float time0, float value0, float time1, float value1) {
@@ -63,10 +70,11 @@ AnimationCurve AnimationCurve::Constant(float time0, float time1, float value) {
 
 void AnimationCurve::AddKey(const Keyframe& key) {
   _keys.insert(std::upper_bound(_keys.begin(), _keys.end(), key, ByTime), key);
+  NoteFlatness();
 }
 
 float AnimationCurve::Evaluate(float time) const {
-  if (_keys.empty()) return 0;
+  if (_keys.empty() || _flatZero) return 0;
   if (!(time > _keys.front().Time)) return _keys.front().Value;  // also NaN
   if (time >= _keys.back().Time) return _keys.back().Value;
   // First key after `time`; the segment is [next - 1, next].

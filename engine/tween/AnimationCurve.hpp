@@ -50,6 +50,10 @@ public:
 
 private:
   std::vector<Keyframe> _keys;
+  // Every value and tangent is zero (an axis a clip leaves at rest): the curve reads 0
+  // everywhere, and clips ask such curves for most of their axes every frame.
+  bool _flatZero = false;
+  void NoteFlatness();
 };
 
 }  // namespace mf

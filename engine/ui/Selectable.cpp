@@ -74,7 +74,11 @@ void Selectable::OnDisable() {
 void Selectable::Update() { ApplyState(false); }
 
 void Selectable::ApplyState(bool instant) {
-  State s = CurrentState();
+  Refresh();  // once for the state, the graphic and the rectangle below
+  const State s = !(_interactable && IsActiveAndEnabled() && _groupsInteractable) ? State::Disabled
+                  : _pressed                                                     ? State::Pressed
+                  : _hovered                                                     ? State::Highlighted
+                                                                                 : State::Normal;
   Color want = s == State::Disabled      ? _colors.Disabled
                : s == State::Pressed     ? _colors.Pressed
                : s == State::Highlighted ? _colors.Highlighted
@@ -86,8 +90,8 @@ void Selectable::ApplyState(bool instant) {
     float step = std::max(Time::RealDeltaTime(), 0.f) / _colors.FadeDuration;
     _tint += glm::clamp(want - _tint, Color(-step), Color(step));
   }
-  if (Graphic* g = TargetGraphic()) g->SetTint(_tint);
-  if (RectTransform* rt = Rect())
+  if (Graphic* g = _target.Get() ? _target.Get() : _graphic.Get()) g->SetTint(_tint);
+  if (RectTransform* rt = _rect.Get())
     rt->SetDisplayScale(glm::vec2(s == State::Pressed ? _pressedScale : 1.f));
 }
 

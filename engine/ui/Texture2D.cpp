@@ -11,7 +11,10 @@ namespace {
 bool g_glAvailable = false;
 // Bumped whenever GL goes away, so names made in an older context are never reused.
 uint32_t g_glGeneration = 0;
+uint64_t g_uploads = 0;
 }  // namespace
+
+uint64_t Texture2D::Uploads() { return g_uploads; }
 
 void Texture2D::SetGlAvailable(bool available) {
   if (g_glAvailable && !available) ++g_glGeneration;
@@ -62,6 +65,7 @@ uint32_t Texture2D::GlName() {
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, _size.x, _size.y, 0, GL_RGBA, GL_UNSIGNED_BYTE, _pixels.data());
   _glName = name;
+  ++g_uploads;
   _ownsGl = true;
   _generation = g_glGeneration;
   return _glName;

@@ -30,6 +30,8 @@ public:
 
   // The renderer says whether a GL context is current; textures never call GL otherwise.
   static void SetGlAvailable(bool available);
+  // How many textures were uploaded so far: the interface's picture changes with each.
+  static uint64_t Uploads();
 
 private:
   Texture2D() = default;

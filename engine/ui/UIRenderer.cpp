@@ -17,7 +17,9 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Texture2D.hpp"
 #include "engine/ui/UIPainter.hpp"
+#include "engine/render/FrameCompositor.hpp"
 #include "engine/ui/UIComponents.hpp"
+#include "engine/ui/UIDrawDamage.hpp"
 #include "engine/ui/UISystem.hpp"
 
 namespace mf {
@@ -107,6 +109,8 @@ void UIRenderer::Shutdown() {
   ImGui::DestroyContext(_context);
   _context = nullptr;
   _fonts.reset();
+  _damage.reset();
+  _texturesChanged = true;
   _window = nullptr;
   _ready = false;
 }
@@ -171,7 +175,8 @@ bool RequestAndRebuild(FontAtlas& fonts, const std::vector<LayerElements>& layer
   return true;
 }
 
-void Draw(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw, const std::vector<LayerElements>& layers) {
+void Draw(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw, const std::vector<LayerElements>& layers,
+          std::vector<unsigned>* marks = nullptr) {
   UIPainter painter(&list, &fonts, glm::vec2(UISystem::Get().ScreenSize()), pixelsToDraw);
   for (const auto& layer : layers) {
     if (!layer.Layer) break;
@@ -179,7 +184,10 @@ void Draw(ImDrawList& list, FontAtlas& fonts, glm::vec2 pixelsToDraw, const std:
       if (e.Groups.Alpha <= 0.f) continue;
       bool placed = false;
       ForEachGraphic(e.Rect->Owner(), [&](Graphic& g) {
-        if (!placed) painter.SetElement(e.ToCanvas, *layer.Layer);
+        if (!placed) {
+          painter.SetElement(e.ToCanvas, *layer.Layer);
+          if (marks) marks->push_back(static_cast<unsigned>(list.IdxBuffer.Size));
+        }
         placed = true;
         g.Draw(painter, e.Local, e.Groups.Alpha);
       });
@@ -203,7 +211,10 @@ void UIRenderer::BeginFrame() {
   if (dw > 0 && dh > 0) UISystem::Get().SetScreenSize({dw, dh});
 
   const auto& layers = CollectAll();
-  if (RequestAndRebuild(*_fonts, layers)) UploadFontTexture(*ImGui::GetIO().Fonts, _fontTexture);
+  if (RequestAndRebuild(*_fonts, layers)) {
+    UploadFontTexture(*ImGui::GetIO().Fonts, _fontTexture);
+    _texturesChanged = true;
+  }
   ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
@@ -213,7 +224,8 @@ void UIRenderer::BeginFrame() {
   if (dw > 0 && dh > 0 && ww > 0 && wh > 0)
     pixelsToDraw =
         glm::vec2(static_cast<float>(ww) / static_cast<float>(dw), static_cast<float>(wh) / static_cast<float>(dh));
-  Draw(*ImGui::GetBackgroundDrawList(), *_fonts, pixelsToDraw, layers);
+  _marks.clear();
+  Draw(*ImGui::GetBackgroundDrawList(), *_fonts, pixelsToDraw, layers, &_marks);
 }
 
 void UIRenderer::EndFrame() {
@@ -221,8 +233,26 @@ void UIRenderer::EndFrame() {
   ImGui::SetCurrentContext(_context);
   Overlay.Raise();
   ImGui::Render();
-  ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   _inFrame = false;
+  ImDrawData* data = ImGui::GetDrawData();
+  if (!_damage) _damage = std::make_unique<UIDrawDamage>();
+  FrameCompositor* compositor = FrameCompositor::Current();
+  if (!compositor || !compositor->InFrame()) {
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+    _damage->Forget();
+    return;
+  }
+  // A texture whose pixels changed (the atlas rebuilt, an image uploaded) redraws it all.
+  const uint64_t uploads = Texture2D::Uploads();
+  if (_texturesChanged || uploads != _uploadsSeen) compositor->Damage().AddAll();
+  _texturesChanged = false;
+  _uploadsSeen = uploads;
+  _damage->Compare(*data, ImGui::GetBackgroundDrawList(), _marks, compositor->Damage());
+  compositor->SetLayer(FrameCompositor::Layer::Interface,
+                       [this, data](unsigned target, const std::vector<PixelRect>& rects, bool) {
+                         glBindFramebuffer(GL_FRAMEBUFFER, target);
+                         _damage->DrawOver(*data, rects);
+                       });
 }
 
 }  // namespace mf

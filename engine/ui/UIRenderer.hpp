@@ -1,6 +1,8 @@
 #pragma once
 #include <glm/glm.hpp>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Event.hpp"
 
@@ -14,6 +16,7 @@ union SDL_Event;
 namespace mf {
 
 class FontAtlas;
+class UIDrawDamage;
 
 // The one 2D backend: Dear ImGui draw lists on OpenGL 3.3. Each frame it collects the
 // font sizes the canvases need (rebuilding the atlas between frames), starts the ImGui
@@ -42,7 +45,9 @@ public:
   // Raised inside the ImGui frame after the canvases: draw ImGui windows here (or in a
   // RenderOverlay hook ordered before the frame's end).
   Event<> Overlay;
-  // End of RenderOverlay: raises Overlay, then renders the frame's draw data.
+  // End of RenderOverlay: raises Overlay, then renders the frame's draw data. While a
+  // FrameCompositor composes the frame, it only reports what changed and becomes the
+  // compositor's interface layer, drawn over the damaged rectangles.
   void EndFrame();
   bool InFrame() const { return _inFrame; }
 
@@ -64,6 +69,10 @@ private:
   SDL_Window* _window = nullptr;
   std::unique_ptr<FontAtlas> _fonts;
   unsigned _fontTexture = 0;  // GL name of the atlas, one channel
+  std::unique_ptr<UIDrawDamage> _damage;
+  std::vector<unsigned> _marks;  // where each element starts in the background list
+  bool _texturesChanged = true;
+  uint64_t _uploadsSeen = 0;  // the next composed frame redraws the whole interface
   bool _ready = false;
   bool _inFrame = false;
 };

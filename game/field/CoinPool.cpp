@@ -1,7 +1,5 @@
 #include "game/field/CoinPool.hpp"
 
-#include "engine/anim/Animator.hpp"
-#include "engine/anim/ClipPlayer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "game/content/CoinData.hpp"
@@ -10,21 +8,6 @@
 #include "game/field/PieceSnapshot.hpp"
 
 namespace mf {
-
-namespace {
-// Clips, states, triggers and listeners of the last use end with it.
-void StopAnimations(GameObject& go) {
-  for (const auto& owned : go.Components()) {
-    auto* player = dynamic_cast<AnimationPlayer*>(owned.get());
-    if (!player) continue;
-    player->EventFired.Clear();
-    player->SetAmbient(false);
-    if (auto* clips = dynamic_cast<ClipPlayer*>(player)) clips->Stop();
-    if (auto* animator = dynamic_cast<Animator*>(player)) animator->ClearTriggers();
-  }
-  for (Transform* child : go.GetTransform().Children()) StopAnimations(child->Owner());
-}
-}  // namespace
 
 Coin* CoinPool::Take(GameObject& slotObject, const CoinData* data) {
   const std::string name = data ? data->Template() : std::string();
@@ -64,7 +47,6 @@ void CoinPool::Release(Coin& coin) {
 bool CoinPool::TakeBack(Coin& coin) {
   GameObject& go = coin.Owner();
   if (!coin.ResetForReuse()) return false;
-  StopAnimations(go);
   go.GetTransform().SetParent(&Owner().GetTransform(), false);
   _spares[coin.TemplateName()].push_back(&coin);
   return true;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.hpp"
+#include "engine/anim/ClipPlayer.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -22,6 +24,10 @@ void PieceSnapshot::Capture(GameObject& go) {
     else if (auto* text = dynamic_cast<TextMesh*>(c))
       _texts.push_back({text, text->Text(), text->GetSize(), text->Color, text->OutlineColor, text->OutlineWidth,
                         text->Opacity()});
+    else if (auto* clips = dynamic_cast<ClipPlayer*>(c))
+      _clipPlayers.emplace_back(clips);
+    else if (auto* animator = dynamic_cast<Animator*>(c))
+      _animators.emplace_back(animator);
   }
   for (Transform* child : t.Children()) Capture(child->Owner());
 }
@@ -35,6 +41,8 @@ bool PieceSnapshot::Restore(GameObject& root) {
   for (Part& p : _parts) p.Target.Follow();
   for (Renderer& r : _renderers) r.Target.Follow();
   for (Text& t : _texts) t.Target.Follow();
+  for (auto& player : _clipPlayers) player.Follow();
+  for (auto& animator : _animators) animator.Follow();
   if (_nodes.empty() || _nodes.front().Object.Get() != &root) return false;
   for (const Node& n : _nodes)
     if (!n.Object || n.Object->Components().size() != n.Components) return false;
@@ -68,6 +76,19 @@ bool PieceSnapshot::Restore(GameObject& root) {
     target->SetMaterial(r.MaterialShown);
     target->Tint = r.Tint;
     target->SetOpacity(r.Opacity);
+  }
+  // Clips, states, triggers and listeners of the last use end with it.
+  for (const auto& ref : _clipPlayers) {
+    ClipPlayer* player = ref.Get();
+    player->EventFired.Clear();
+    player->SetAmbient(false);
+    player->Stop();
+  }
+  for (const auto& ref : _animators) {
+    Animator* animator = ref.Get();
+    animator->EventFired.Clear();
+    animator->SetAmbient(false);
+    animator->ClearTriggers();
   }
   for (const Text& t : _texts) {
     TextMesh* target = t.Target.Get();

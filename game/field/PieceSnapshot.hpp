@@ -9,6 +9,8 @@
 
 namespace mf {
 
+class Animator;
+class ClipPlayer;
 class Component;
 class GameObject;
 class Material;
@@ -25,7 +27,8 @@ public:
 
   // Puts the piece back as built, after its handles were renewed (see World::Recycle). The
   // root keeps its own active flag and position: the pool and the next use set those.
-  // Children added since are destroyed. False, with nothing reset, when a built part is
+  // Clips stop, triggers and listeners of the animation players go. Children added since
+  // are destroyed. False, with nothing reset, when a built part is
   // gone or a component was added or removed: such a piece cannot be trusted again.
   bool Restore(GameObject& root);
 
@@ -63,6 +66,8 @@ private:
   std::vector<Part> _parts;
   std::vector<Renderer> _renderers;
   std::vector<Text> _texts;
+  std::vector<ObjectRef<ClipPlayer>> _clipPlayers;
+  std::vector<ObjectRef<Animator>> _animators;
 };
 
 }  // namespace mf

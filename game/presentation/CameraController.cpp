@@ -100,11 +100,16 @@ void CameraController::LateUpdate() {
   Transform* pivot = Pivot();
   if (_currentState == CameraState::MoveToAP && pivot) {
     const float f = std::clamp(_currentLerp, 0.f, 1.f);
-    const glm::vec3 toGoal = Goal() - pivot->Position();
-    pivot->SetPosition(pivot->Position() + toGoal * f);
+    const glm::vec3 goal = Goal(), toGoal = goal - pivot->Position();
     // Still gliding while the way left is more than a hundredth of a unit (under a pixel at
-    // the field's framing); the rest of the glide shows with the next drawn frame.
-    if (glm::dot(toGoal, toGoal) > 1e-4f) FramePacer::RequestFrame();
+    // the field's framing); then the camera lands on its goal and stands exactly still, so
+    // a still picture needs no redrawing.
+    if (glm::dot(toGoal, toGoal) > 1e-4f) {
+      pivot->SetPosition(pivot->Position() + toGoal * f);
+      FramePacer::RequestFrame();
+    } else if (toGoal != glm::vec3(0.f)) {
+      pivot->SetPosition(goal);
+    }
   }
   Camera* camera = _camera.Get();
   if (camera && FramedField) {

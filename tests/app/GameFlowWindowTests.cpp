@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -62,12 +63,28 @@ protected:
 };
 }  // namespace
 
-TEST_F(GameFlowWindowTest, TheStartPlayAndWinScreensAreCaptured) {
+// Also the proof of redrawing only the rectangles that changed: the bot plays from the start
+// screen through the tutorials and a level (turns, evolutions, ice, locks and barrels
+// breaking, the win screens), and every other drawn frame is drawn whole once more and
+// compared with the kept one. Not one pixel may differ.
+TEST_F(GameFlowWindowTest, TheStartPlayAndWinScreensAreCapturedAndEveryDamagedFrameEqualsAFullRedraw) {
   const std::string start = _dir + "/start.png", play = _dir + "/play.png", win = _dir + "/win.png";
+  setenv("MINTFALL_DAMAGE_CHECK", "2", 1);
   Outcome r =
       RunProgram({{"--autoplay", "greedy", "--wins", "4", "--seed", "3", "--save-dir", _dir + "/D2", "--shot-on",
                    "Start=" + start, "--shot-on", "ActionPhase=" + play, "--shot-on", "Finish=" + win}});
+  unsetenv("MINTFALL_DAMAGE_CHECK");
   ASSERT_EQ(r.Status, 0) << r.Err;
+  long compared = -1, partial = -1, differed = -1;
+  for (const std::string& line : r.Notes())
+    if (size_t at = line.find("damage check: "); at != std::string::npos)
+      std::sscanf(line.c_str() + at,
+                  "damage check: %ld frames compared with a full redraw (%ld of them redrawn in part), %ld differed",
+                  &compared, &partial, &differed);
+  ASSERT_GE(compared, 0) << "no damage check line in:\n" << r.Err;
+  EXPECT_EQ(differed, 0) << r.Err;
+  EXPECT_GT(compared, 1000);
+  EXPECT_GT(partial, compared / 2) << "most frames redraw only a part, or the check proves little";
   std::vector<Picture> pictures;
   for (const std::string& path : {start, play, win}) {
     ASSERT_TRUE(fs::exists(path)) << path;
@@ -112,3 +129,4 @@ TEST_F(GameFlowWindowTest, TheLoseScreenIsCaptured) {
   ASSERT_TRUE(fs::exists(lose));
   EXPECT_GT(Load(lose).Colours(), 20u);
 }
+

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <tuple>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/FrameCompositor.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -151,7 +153,8 @@ TEST_F(RenderWindowTest, SameMeshAndMaterialDrawInstancedAndTextInOneBatch) {
   }
   Render();
   const Renderer::Stats& s = renderer->LastStats();
-  EXPECT_EQ(s.Instances, 240);
+  // The field is wider than this window: the renderers wholly off screen are left out.
+  EXPECT_EQ(s.Instances, 168);
   EXPECT_EQ(s.TextQuads, 400);
   EXPECT_EQ(s.DrawCalls, 4) << "two coin materials, one tile material, one text batch";
   EXPECT_GT(CountWhere(White), 200) << "the numbers show";
@@ -384,4 +387,131 @@ TEST_F(RenderWindowTest, EdgeSmoothingBlendsSilhouettesBeforeTheFrameIsRead) {
         << "the ground beyond the pieces is copied as drawn";
   }
   renderer->SetEdgeSmoothing(false);
+}
+
+namespace {
+std::vector<uint8_t> WindowPixels() {
+  std::vector<uint8_t> rgba(static_cast<size_t>(W) * H * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, W, H, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the window may have no alpha
+  return rgba;
+}
+
+bool CoversPoint(const std::vector<PixelRect>& rects, glm::vec3 screen) {
+  const int x = static_cast<int>(screen.x), y = H - 1 - static_cast<int>(screen.y);  // bottom-left origin
+  for (const PixelRect& r : rects)
+    if (x >= r.X0 && x < r.X1 && y >= r.Y0 && y < r.Y1) return true;
+  return false;
+}
+}  // namespace
+
+TEST_F(RenderWindowTest, ComposedFramesRedrawOnlyWhatChangedAndEqualAFullRedraw) {
+  renderer->SetEdgeSmoothing(true);
+  camera->DepthTexture = true;  // as the game's camera: soft particles read the depth copy
+  FrameCompositor compositor;
+  compositor.SetSelfCheck(1);
+  auto red = Colored({0.9f, 0.2f, 0.15f, 1});
+  Object(Primitives::Coin(0.6f, 0.2f), red, {-1.5f, 0.1f, 0});
+  Object(Primitives::Coin(0.6f, 0.2f), red, {-1.5f, 0.1f, 1.8f});  // keeps the smoothed region wide
+  auto& moving = Object(Primitives::Coin(0.6f, 0.2f), Colored({0.2f, 0.75f, 0.3f, 1}), {1.5f, 0.1f, 0});
+  auto& text = world.Create("label");
+  text.GetTransform().SetPosition({0, 0.3f, -2.f});
+  text.AddComponent<TextMesh>("42").SetSize(0.8f);
+  auto frame = [&] {
+    compositor.BeginFrame(W, H);
+    renderer->RenderComposited(world, W, H, compositor);
+    compositor.Compose();
+  };
+  auto full = [&] {
+    Renderer whole;
+    whole.SetEdgeSmoothing(true);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    whole.RenderFrame(world, W, H);
+    std::vector<uint8_t> out = WindowPixels();
+    whole.ReleaseGpuResources();
+    return out;
+  };
+  frame();
+  EXPECT_DOUBLE_EQ(compositor.LastShare(), 1.0) << "the first frame is drawn whole";
+  frame();
+  EXPECT_TRUE(compositor.LastRects().empty()) << "nothing moved";
+  EXPECT_EQ(WindowPixels(), full()) << "the kept frame is presented again, as a full redraw draws it";
+
+  struct Step {
+    const char* What;
+    std::function<void()> Change;
+    glm::vec3 Damaged, Untouched;  // world points
+  } steps[] = {
+      {"a coin moves", [&] { moving.GetTransform().SetPosition({1.5f, 0.1f, 1.2f}); }, {1.5f, 0.1f, 0}, {-1.5f, 0.1f, 0}},
+      {"a shared material's colour", [&] { red->SetColor({0.95f, 0.5f, 0.1f, 1}); }, {-1.5f, 0.2f, 1.8f}, {1.5f, 0.2f, 1.2f}},
+      {"a text changes", [&] { text.GetComponent<TextMesh>()->SetText("43"); }, {0, 0.3f, -2.f}, {1.5f, 0.2f, 1.2f}},
+      {"a piece goes", [&] { moving.SetActive(false); }, {1.5f, 0.2f, 1.2f}, {-1.5f, 0.2f, 0}},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.What);
+    step.Change();
+    frame();
+    EXPECT_GT(compositor.LastShare(), 0.0);
+    EXPECT_LT(compositor.LastShare(), 0.5);
+    EXPECT_TRUE(CoversPoint(compositor.LastRects(), camera->WorldToScreenPoint(step.Damaged)));
+    EXPECT_FALSE(CoversPoint(compositor.LastRects(), camera->WorldToScreenPoint(step.Untouched))) << [&] {
+      std::string rects;
+      for (const PixelRect& r : compositor.LastRects())
+        rects += std::to_string(r.X0) + "," + std::to_string(r.Y0) + "-" + std::to_string(r.X1) + "," + std::to_string(r.Y1) + " ";
+      const glm::vec3 p = camera->WorldToScreenPoint(step.Untouched);
+      return rects + "point " + std::to_string(p.x) + "," + std::to_string(H - 1 - p.y);
+    }();
+    EXPECT_EQ(WindowPixels(), full());
+  }
+  camera->GetTransform().SetPosition({0, 8, -5.9f});
+  frame();
+  EXPECT_DOUBLE_EQ(compositor.LastShare(), 1.0) << "the camera moved: everything changes";
+  compositor.SetFullRedraw(true);
+  frame();
+  EXPECT_DOUBLE_EQ(compositor.LastShare(), 1.0) << "forced";
+  EXPECT_EQ(compositor.Check().Mismatched, 0) << compositor.CheckSummary();
+  EXPECT_EQ(compositor.Check().Compared, 8);
+  compositor.Release();
+}
+
+TEST_F(RenderWindowTest, TheSelfCheckReportsTheFirstFrameThatDiffersFromAFullRedraw) {
+  FrameCompositor compositor;
+  compositor.SetSelfCheck(1);
+  // A layer that paints a square, but reports only a corner of it when its colour changes.
+  glm::vec4 colour(0.f, 0.f, 1.f, 1.f);
+  const PixelRect square{0, 0, 50, 50};
+  auto layer = [&](unsigned target, const std::vector<PixelRect>& rects, bool) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
+    glEnable(GL_SCISSOR_TEST);
+    for (const PixelRect& r : rects) {
+      glScissor(r.X0, r.Y0, r.X1 - r.X0, r.Y1 - r.Y0);
+      glClearColor(0.f, 0.f, 0.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT);
+      const PixelRect in = r.Intersect(square);
+      if (in.Empty()) continue;
+      glScissor(in.X0, in.Y0, in.X1 - in.X0, in.Y1 - in.Y0);
+      glClearColor(colour.r, colour.g, colour.b, colour.a);
+      glClear(GL_COLOR_BUFFER_BIT);
+    }
+    glDisable(GL_SCISSOR_TEST);
+  };
+  for (int frame = 1; frame <= 3; ++frame) {
+    if (frame == 2) colour = {1.f, 0.f, 0.f, 1.f};
+    compositor.BeginFrame(W, H);
+    if (frame == 2) compositor.Damage().Add({0, 0, 10, 10});
+    compositor.SetLayer(FrameCompositor::Layer::World, layer);
+    compositor.Compose();
+  }
+  const FrameCompositor::CheckReport& check = compositor.Check();
+  EXPECT_EQ(check.Compared, 3);
+  EXPECT_EQ(check.Mismatched, 2) << "the stale part stays wrong until it is redrawn";
+  EXPECT_EQ(check.FirstFrame, 2);
+  EXPECT_EQ(check.FirstRect, square);
+  EXPECT_EQ(check.FirstMaxDifference, 255);
+  EXPECT_NE(compositor.CheckSummary().find("first at frame 2, pixels 0,0 to 50,50"), std::string::npos)
+      << compositor.CheckSummary();
+  compositor.Release();
 }
