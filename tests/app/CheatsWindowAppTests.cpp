@@ -36,7 +36,9 @@ int BlueButtonPixels(const std::vector<std::string>& extra) {
   for (int y = static_cast<int>(h * 0.42f); y < static_cast<int>(h * 0.42f) + 30 && y < h; ++y)
     for (int x = 0; x < 70 && x < w; ++x) {
       const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 3;
-      if (p[2] > p[1] + 30 && p[2] > p[0] + 50) ++blue;
+      // The button is see-through: about (62, 110, 141) over the ground, which is green
+      // (blue below green), so the margin sits between the two, not on the button's colour.
+      if (p[2] > p[1] + 15 && p[2] > p[0] + 50) ++blue;
     }
   stbi_image_free(pixels);
   return blue;
