@@ -105,6 +105,13 @@ void FrameDriver::Update(World* world, double step, bool paused, FrameInfo& info
   if (world) world->FlushDestroyed();
 }
 
+namespace {
+bool g_framesComposed = false;
+}  // namespace
+
+void FrameDriver::SetFramesComposed(bool composed) { g_framesComposed = composed; }
+bool FrameDriver::FramesComposed() { return g_framesComposed; }
+
 void FrameDriver::Render(const FrameInfo& info) {
   RunStage(FrameStage::Render3D, info);
   RunStage(FrameStage::RenderUI, info);

@@ -32,8 +32,12 @@ public:
   // passed, `rested` the part of it the loop waited on purpose (see Time::Advance);
   // `paused` holds the game clock. Frame and delta times are written into info.
   static void Update(World* world, double step, bool paused, FrameInfo& info, double rested = 0);
-  // The drawing stages; the caller has bound and cleared the frame buffer.
+  // The drawing stages; the caller has bound and cleared the frame buffer, unless the
+  // stages compose the frame themselves and copy all of it into the window (then the
+  // clear would only cost a pass over every pixel).
   static void Render(const FrameInfo& info);
+  static void SetFramesComposed(bool composed);
+  static bool FramesComposed();
 
   // One headless frame of the world, as the main loop runs it without a window: Update,
   // then the EndFrame hooks. For tests and benchmarks.

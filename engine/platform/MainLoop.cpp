@@ -349,8 +349,10 @@ bool MainLoop::RunFrame() {
 
   if (g.Win && !g.WindowLost && draw) {
     glViewport(0, 0, g.Info.DrawableWidth, g.Info.DrawableHeight);
-    glClearColor(0.f, 0.f, 0.f, 1.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!FrameDriver::FramesComposed()) {
+      glClearColor(0.f, 0.f, 0.f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    }
     FrameDriver::Render(g.Info);
   }
   double cpuMs = std::chrono::duration<double, std::milli>(SteadyClock::now() - frameStart).count();

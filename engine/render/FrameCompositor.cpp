@@ -145,9 +145,11 @@ void FrameCompositor::RunSelfCheck() {
       for (int c = 0; c < 3; ++c) d = std::max(d, std::abs(_pixelsA[at + c] - _pixelsB[at + c]));
       if (d == 0) continue;
       most = std::max(most, d);
+      ++_check.DifferingPixels;
       box = box.Union({x, y, x + 1, y + 1});
     }
   if (box.Empty()) return;
+  _check.WorstDifference = std::max(_check.WorstDifference, most);
   if (++_check.Mismatched == 1) {
     _check.FirstFrame = _frames;
     _check.FirstRect = box;
@@ -157,10 +159,12 @@ void FrameCompositor::RunSelfCheck() {
 
 std::string FrameCompositor::CheckSummary() const {
   if (_checkEvery <= 0) return "";
-  std::string line = fmt::format("damage check: {} frames compared with a full redraw ({} of them redrawn in part), {} differed",
-                                 _check.Compared, _check.Partial, _check.Mismatched);
+  std::string line = fmt::format(
+      "damage check: {} frames compared with a full redraw ({} of them redrawn in part), {} differed, in {} pixels, "
+      "by at most {}/255",
+      _check.Compared, _check.Partial, _check.Mismatched, _check.DifferingPixels, _check.WorstDifference);
   if (_check.Mismatched > 0)
-    line += fmt::format("; first at frame {}, pixels {},{} to {},{} (bottom-left origin), up to {}/255",
+    line += fmt::format("; first at frame {}, pixels {},{} to {},{} (bottom-left origin), by {}/255",
                         _check.FirstFrame, _check.FirstRect.X0, _check.FirstRect.Y0, _check.FirstRect.X1,
                         _check.FirstRect.Y1, _check.FirstMaxDifference);
   return line;

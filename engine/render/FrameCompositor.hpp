@@ -62,6 +62,8 @@ public:
     int64_t FirstFrame = -1;  // composed frame count of the first mismatch
     PixelRect FirstRect;      // bounding box of its differing pixels (bottom-left origin)
     int FirstMaxDifference = 0;
+    int64_t DifferingPixels = 0;  // over every compared frame
+    int WorstDifference = 0;      // the largest difference of a channel, of 255
   };
   const CheckReport& Check() const { return _check; }
   // One line for the log, "" when the self-check is off.

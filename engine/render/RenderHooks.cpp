@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
+#include "engine/platform/FrameDriver.hpp"
 #include "engine/platform/FramePacer.hpp"
 #include "engine/platform/FrameStats.hpp"
 #include "engine/platform/Log.hpp"
@@ -63,6 +64,7 @@ std::unique_ptr<Renderer> MakeRenderer() {
 
 void RenderHooks::Install() {
   if (!g_hooks.empty()) return;
+  FrameDriver::SetFramesComposed(true);  // the compositor copies the whole frame into the window
   // Live particles move every frame; one waiting for its start or its next burst wakes
   // the loop then.
   g_pacerSource = FramePacer::AddSource([](FramePacer::Motion& motion) {
@@ -109,6 +111,7 @@ void RenderHooks::Install() {
 }
 
 void RenderHooks::Uninstall() {
+  FrameDriver::SetFramesComposed(false);
   for (HookId id : g_hooks) MainLoop::RemoveHook(id);
   g_hooks.clear();
   FramePacer::RemoveSource(g_pacerSource);

@@ -98,7 +98,8 @@ struct Renderer::Frame {
   std::vector<Label> Labels;
   std::vector<Font*> Fonts;  // in order of first use, one text batch each
   std::vector<Camera*> Cameras;
-  std::unordered_map<const Material*, uint64_t> MaterialSignatures;  // of this frame
+  // Of this frame, by material: a few dozen at most, so a flat list that keeps its room.
+  std::vector<std::pair<const Material*, uint64_t>> MaterialSignatures;
   bool ReadsTime = false;  // a shader drawn this frame reads mf_Time
   std::vector<DrawPiece> Pieces;
   Material TextMaterial{Shader::Find("Text"), "Text"};
@@ -887,9 +888,10 @@ uint64_t Renderer::GlobalSignature() const {
 void Renderer::CollectPieces(std::vector<DrawPiece>& out) {
   Frame& f = *_frame;
   auto materialOf = [&](const Material* m) {
-    auto [it, made] = f.MaterialSignatures.try_emplace(m, 0);
-    if (made) it->second = MaterialValues(*m);
-    return it->second;
+    for (const auto& [mat, signature] : f.MaterialSignatures)
+      if (mat == m) return signature;
+    f.MaterialSignatures.emplace_back(m, MaterialValues(*m));
+    return f.MaterialSignatures.back().second;
   };
   auto itemSignature = [&](const Frame::Item& item, size_t pass, bool blended) {
     const Mesh& mesh = **item.MeshRef;

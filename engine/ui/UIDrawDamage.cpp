@@ -95,11 +95,16 @@ void UIDrawDamage::DrawOver(ImDrawData& data, const std::vector<PixelRect>& rect
   _clips.clear();
   for (int l = 0; l < data.CmdListsCount; ++l)
     for (const ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) _clips.push_back(cmd.ClipRect);
-  ImVector<ImDrawCmd> whole, part;
+  // Kept between frames: ImVector's copy and clear free and reallocate.
+  ImVector<ImDrawCmd>& whole = _whole;
+  ImVector<ImDrawCmd>& part = _part;
   ImDrawList* background = nullptr;
   for (int l = 0; l < data.CmdListsCount; ++l)
     if (data.CmdLists[l] == _background) background = data.CmdLists[l];
-  if (background) whole = background->CmdBuffer;
+  if (background) {
+    whole.resize(background->CmdBuffer.Size);
+    if (whole.Size > 0) std::memcpy(whole.Data, background->CmdBuffer.Data, sizeof(ImDrawCmd) * static_cast<size_t>(whole.Size));
+  }
   for (const PixelRect& r : rects) {
     size_t at = 0;
     for (int l = 0; l < data.CmdListsCount; ++l) {

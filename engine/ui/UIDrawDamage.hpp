@@ -1,12 +1,10 @@
 #pragma once
+#include <imgui.h>
+
 #include <cstdint>
 #include <vector>
 
 #include "engine/render/DrawHistory.hpp"
-
-struct ImDrawData;
-struct ImDrawList;
-struct ImVec4;
 
 namespace mf {
 
@@ -41,6 +39,7 @@ private:
   const ImDrawList* _background = nullptr;
   std::vector<uint32_t> _relative;
   std::vector<ImVec4> _clips;
+  ImVector<ImDrawCmd> _whole, _part;  // the background list's commands, whole and in part
 };
 
 }  // namespace mf

@@ -511,6 +511,8 @@ TEST_F(RenderWindowTest, TheSelfCheckReportsTheFirstFrameThatDiffersFromAFullRed
   EXPECT_EQ(check.FirstFrame, 2);
   EXPECT_EQ(check.FirstRect, square);
   EXPECT_EQ(check.FirstMaxDifference, 255);
+  EXPECT_EQ(check.WorstDifference, 255);
+  EXPECT_GE(check.DifferingPixels, 2 * (50 * 50 - 10 * 10)) << "the stale part, in both frames";
   EXPECT_NE(compositor.CheckSummary().find("first at frame 2, pixels 0,0 to 50,50"), std::string::npos)
       << compositor.CheckSummary();
   compositor.Release();
