@@ -30,13 +30,17 @@ Font::Font() = default;
 Font::~Font() = default;
 
 std::shared_ptr<Font> Font::Load(const std::string& path, int bakePixelSize) {
-  std::ifstream in(path, std::ios::binary);
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) {
     RenderWarning("cannot open font " + path);
     return nullptr;
   }
   auto face = std::make_unique<Face>();
-  face->Data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  // Sized up front: growing while reading would keep up to twice the file.
+  face->Data.resize(static_cast<size_t>(std::max<std::streamoff>(0, in.tellg())));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(face->Data.data()), static_cast<std::streamsize>(face->Data.size())))
+    face->Data.clear();
   int offset = face->Data.empty() ? -1 : stbtt_GetFontOffsetForIndex(face->Data.data(), 0);
   if (offset < 0 || !stbtt_InitFont(&face->Info, face->Data.data(), offset)) {
     RenderWarning("font " + path + " is not a TrueType font");
