@@ -98,7 +98,13 @@ struct Renderer::Frame {
   std::vector<Label> Labels;
   std::vector<Font*> Fonts;  // in order of first use, one text batch each
   std::vector<Camera*> Cameras;
-  std::unordered_map<const Material*, uint64_t> MaterialSignatures;  // of this frame
+  // By material, with the frame they were made in: kept between frames so a steady frame
+  // allocates nothing, recomputed once per frame.
+  struct MaterialSignature {
+    uint64_t Frame = 0, Value = 0;
+  };
+  std::unordered_map<const Material*, MaterialSignature> MaterialSignatures;
+  uint64_t FrameNumber = 0;
   bool ReadsTime = false;  // a shader drawn this frame reads mf_Time
   std::vector<DrawPiece> Pieces;
   Material TextMaterial{Shader::Find("Text"), "Text"};
@@ -110,7 +116,8 @@ struct Renderer::Frame {
 Renderer::Renderer()
     : _device(std::make_unique<GlDevice>()),
       _depthCopy(std::make_unique<DepthCopy>()),
-      _history(std::make_unique<DrawHistory>()) {}
+      _history(std::make_unique<DrawHistory>()),
+      _sceneDamage(std::make_unique<DamageRegion>()) {}
 
 Renderer::~Renderer() {
   // Freeing GL objects needs the context; if it is already gone, so are they.
@@ -398,7 +405,8 @@ bool Renderer::Begin(World&, int width, int height) {
 void Renderer::Gather(World& world, int width, int height) {
   Frame& f = *_frame;
   GlDevice& device = *_device;
-  f.MaterialSignatures.clear();
+  ++f.FrameNumber;
+  if (f.MaterialSignatures.size() > 4096) f.MaterialSignatures.clear();  // materials made and dropped
   f.ReadsTime = false;
   f.Cameras.clear();
   for (Camera* c : Camera::All())
@@ -887,9 +895,9 @@ uint64_t Renderer::GlobalSignature() const {
 void Renderer::CollectPieces(std::vector<DrawPiece>& out) {
   Frame& f = *_frame;
   auto materialOf = [&](const Material* m) {
-    auto [it, made] = f.MaterialSignatures.try_emplace(m, 0);
-    if (made) it->second = MaterialValues(*m);
-    return it->second;
+    Frame::MaterialSignature& sig = f.MaterialSignatures[m];
+    if (sig.Frame != f.FrameNumber) sig = {f.FrameNumber, MaterialValues(*m)};
+    return sig.Value;
   };
   auto itemSignature = [&](const Frame::Item& item, size_t pass, bool blended) {
     const Mesh& mesh = **item.MeshRef;
@@ -962,7 +970,7 @@ void Renderer::RenderComposited(World& world, int width, int height, FrameCompos
   f.Pieces.clear();
   CollectPieces(f.Pieces);
   const uint64_t global = GlobalSignature();
-  DamageRegion sceneDamage;
+  DamageRegion& sceneDamage = *_sceneDamage;
   sceneDamage.Reset(width, height);
   if (!_sceneValid || global != _lastGlobal || compositor.FullRedraw()) sceneDamage.AddAll();
   _history->Compare(f.Pieces, sceneDamage);

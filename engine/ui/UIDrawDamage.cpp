@@ -32,6 +32,9 @@ ImVec4 ClipFor(const PixelRect& r, const ImDrawData& data, int fbHeight) {
 }
 }  // namespace
 
+UIDrawDamage::UIDrawDamage() : _whole(std::make_unique<ImVector<ImDrawCmd>>()), _part(std::make_unique<ImVector<ImDrawCmd>>()) {}
+UIDrawDamage::~UIDrawDamage() = default;
+
 void UIDrawDamage::Compare(const ImDrawData& data, const ImDrawList* background, const std::vector<unsigned>& marks,
                            DamageRegion& damage) {
   _pieces.clear();
@@ -95,11 +98,15 @@ void UIDrawDamage::DrawOver(ImDrawData& data, const std::vector<PixelRect>& rect
   _clips.clear();
   for (int l = 0; l < data.CmdListsCount; ++l)
     for (const ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) _clips.push_back(cmd.ClipRect);
-  ImVector<ImDrawCmd> whole, part;
+  ImVector<ImDrawCmd>& whole = *_whole;
+  ImVector<ImDrawCmd>& part = *_part;
   ImDrawList* background = nullptr;
   for (int l = 0; l < data.CmdListsCount; ++l)
     if (data.CmdLists[l] == _background) background = data.CmdLists[l];
-  if (background) whole = background->CmdBuffer;
+  whole.resize(0);
+  if (background) whole.reserve(background->CmdBuffer.Size);
+  if (background)
+    for (const ImDrawCmd& cmd : background->CmdBuffer) whole.push_back(cmd);
   for (const PixelRect& r : rects) {
     size_t at = 0;
     for (int l = 0; l < data.CmdListsCount; ++l) {
