@@ -98,13 +98,8 @@ struct Renderer::Frame {
   std::vector<Label> Labels;
   std::vector<Font*> Fonts;  // in order of first use, one text batch each
   std::vector<Camera*> Cameras;
-  // By material, with the frame they were made in: kept between frames so a steady frame
-  // allocates nothing, recomputed once per frame.
-  struct MaterialSignature {
-    uint64_t Frame = 0, Value = 0;
-  };
-  std::unordered_map<const Material*, MaterialSignature> MaterialSignatures;
-  uint64_t FrameNumber = 0;
+  // Of this frame, by material: a few dozen at most, so a flat list that keeps its room.
+  std::vector<std::pair<const Material*, uint64_t>> MaterialSignatures;
   bool ReadsTime = false;  // a shader drawn this frame reads mf_Time
   std::vector<DrawPiece> Pieces;
   Material TextMaterial{Shader::Find("Text"), "Text"};
@@ -405,8 +400,7 @@ bool Renderer::Begin(World&, int width, int height) {
 void Renderer::Gather(World& world, int width, int height) {
   Frame& f = *_frame;
   GlDevice& device = *_device;
-  ++f.FrameNumber;
-  if (f.MaterialSignatures.size() > 4096) f.MaterialSignatures.clear();  // materials made and dropped
+  f.MaterialSignatures.clear();
   f.ReadsTime = false;
   f.Cameras.clear();
   for (Camera* c : Camera::All())
@@ -895,9 +889,10 @@ uint64_t Renderer::GlobalSignature() const {
 void Renderer::CollectPieces(std::vector<DrawPiece>& out) {
   Frame& f = *_frame;
   auto materialOf = [&](const Material* m) {
-    Frame::MaterialSignature& sig = f.MaterialSignatures[m];
-    if (sig.Frame != f.FrameNumber) sig = {f.FrameNumber, MaterialValues(*m)};
-    return sig.Value;
+    for (const auto& [mat, signature] : f.MaterialSignatures)
+      if (mat == m) return signature;
+    f.MaterialSignatures.emplace_back(m, MaterialValues(*m));
+    return f.MaterialSignatures.back().second;
   };
   auto itemSignature = [&](const Frame::Item& item, size_t pass, bool blended) {
     const Mesh& mesh = **item.MeshRef;

@@ -32,9 +32,6 @@ ImVec4 ClipFor(const PixelRect& r, const ImDrawData& data, int fbHeight) {
 }
 }  // namespace
 
-UIDrawDamage::UIDrawDamage() : _whole(std::make_unique<ImVector<ImDrawCmd>>()), _part(std::make_unique<ImVector<ImDrawCmd>>()) {}
-UIDrawDamage::~UIDrawDamage() = default;
-
 void UIDrawDamage::Compare(const ImDrawData& data, const ImDrawList* background, const std::vector<unsigned>& marks,
                            DamageRegion& damage) {
   _pieces.clear();
@@ -98,15 +95,16 @@ void UIDrawDamage::DrawOver(ImDrawData& data, const std::vector<PixelRect>& rect
   _clips.clear();
   for (int l = 0; l < data.CmdListsCount; ++l)
     for (const ImDrawCmd& cmd : data.CmdLists[l]->CmdBuffer) _clips.push_back(cmd.ClipRect);
-  ImVector<ImDrawCmd>& whole = *_whole;
-  ImVector<ImDrawCmd>& part = *_part;
+  // Kept between frames: ImVector's copy and clear free and reallocate.
+  ImVector<ImDrawCmd>& whole = _whole;
+  ImVector<ImDrawCmd>& part = _part;
   ImDrawList* background = nullptr;
   for (int l = 0; l < data.CmdListsCount; ++l)
     if (data.CmdLists[l] == _background) background = data.CmdLists[l];
-  whole.resize(0);
-  if (background) whole.reserve(background->CmdBuffer.Size);
-  if (background)
-    for (const ImDrawCmd& cmd : background->CmdBuffer) whole.push_back(cmd);
+  if (background) {
+    whole.resize(background->CmdBuffer.Size);
+    if (whole.Size > 0) std::memcpy(whole.Data, background->CmdBuffer.Data, sizeof(ImDrawCmd) * static_cast<size_t>(whole.Size));
+  }
   for (const PixelRect& r : rects) {
     size_t at = 0;
     for (int l = 0; l < data.CmdListsCount; ++l) {

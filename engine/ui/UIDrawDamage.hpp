@@ -1,16 +1,10 @@
 #pragma once
+#include <imgui.h>
+
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/render/DrawHistory.hpp"
-
-template <typename T>
-struct ImVector;
-struct ImDrawCmd;
-struct ImDrawData;
-struct ImDrawList;
-struct ImVec4;
 
 namespace mf {
 
@@ -20,8 +14,6 @@ namespace mf {
 // (DrawHistory). And the drawing of a frame's draw data over a few rectangles only.
 class UIDrawDamage {
 public:
-  UIDrawDamage();
-  ~UIDrawDamage();
   // Adds what changed since the last frame to `damage`. `marks` are the index-buffer
   // positions of `background` where each element starts.
   void Compare(const ImDrawData& data, const ImDrawList* background, const std::vector<unsigned>& marks,
@@ -47,8 +39,7 @@ private:
   const ImDrawList* _background = nullptr;
   std::vector<uint32_t> _relative;
   std::vector<ImVec4> _clips;
-  // The background list's commands, and those of one rectangle (kept for their capacity).
-  std::unique_ptr<ImVector<ImDrawCmd>> _whole, _part;
+  ImVector<ImDrawCmd> _whole, _part;  // the background list's commands, whole and in part
 };
 
 }  // namespace mf

@@ -321,3 +321,43 @@ TEST_F(ObjectTest, ActiveInHierarchyFollowsSwitchesAndMoves) {
   a.SetActive(true);
   EXPECT_TRUE(looker.ChildActive);
 }
+
+// Recycling goes like a destruction at the end of the frame, but keeps the object: every
+// handle to it and its parts reads it as gone, only Follow finds it again.
+TEST_F(ObjectTest, RecycleEndsTheOldHandlesButKeepsTheObject) {
+  auto& go = world.Create("piece");
+  auto& part = world.Create("part", &go.GetTransform());
+  auto& probe = part.AddComponent<Probe>("p");
+  int calls = 0, recycled = 0;
+  probe.Invoke("Later", 0.f, [&] { ++calls; });
+  ObjectRef<GameObject> goRef = &go, partRef = &part;
+  ObjectRef<Probe> probeRef = &probe, followed = &probe;
+  Frame(world);
+  g_log.clear();
+
+  world.Recycle(&go, [&](GameObject& back) {
+    ++recycled;
+    EXPECT_EQ(&back, &go);
+  });
+  world.Destroy(&go);  // already leaving: ignored
+  EXPECT_TRUE(goRef) << "deferred to the end of the frame";
+  world.FlushDestroyed();
+  Scheduler::Get().Step();
+  EXPECT_EQ(recycled, 1);
+  EXPECT_EQ(calls, 0) << "the delayed call of the old life is dropped";
+  EXPECT_FALSE(goRef);
+  EXPECT_FALSE(partRef);
+  EXPECT_FALSE(probeRef);
+  EXPECT_EQ(g_log, (std::vector<std::string>{"p.OnDisable"})) << "deactivated, not destroyed";
+  EXPECT_FALSE(go.ActiveSelf());
+  EXPECT_EQ(world.ObjectCount(), 2u);
+  followed.Follow();
+  EXPECT_EQ(followed.Get(), &probe) << "a piece's own handle finds its part again";
+
+  ObjectRef<GameObject> fresh = &go;
+  world.Destroy(&go);
+  world.FlushDestroyed();
+  EXPECT_FALSE(fresh) << "a recycled object can still be destroyed";
+  followed.Follow();
+  EXPECT_FALSE(followed) << "and Follow never finds a destroyed object";
+}
