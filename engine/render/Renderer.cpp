@@ -111,7 +111,8 @@ struct Renderer::Frame {
 Renderer::Renderer()
     : _device(std::make_unique<GlDevice>()),
       _depthCopy(std::make_unique<DepthCopy>()),
-      _history(std::make_unique<DrawHistory>()) {}
+      _history(std::make_unique<DrawHistory>()),
+      _sceneDamage(std::make_unique<DamageRegion>()) {}
 
 Renderer::~Renderer() {
   // Freeing GL objects needs the context; if it is already gone, so are they.
@@ -964,7 +965,7 @@ void Renderer::RenderComposited(World& world, int width, int height, FrameCompos
   f.Pieces.clear();
   CollectPieces(f.Pieces);
   const uint64_t global = GlobalSignature();
-  DamageRegion sceneDamage;
+  DamageRegion& sceneDamage = *_sceneDamage;
   sceneDamage.Reset(width, height);
   if (!_sceneValid || global != _lastGlobal || compositor.FullRedraw()) sceneDamage.AddAll();
   _history->Compare(f.Pieces, sceneDamage);

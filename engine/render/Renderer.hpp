@@ -116,6 +116,7 @@ private:
   // last composited frame was made of.
   SceneTarget _scene, _checkScene;
   std::unique_ptr<class DrawHistory> _history;
+  std::unique_ptr<class DamageRegion> _sceneDamage;
   uint64_t _lastGlobal = 0;
   PixelRect _lastRegion;
   bool _sceneValid = false;
