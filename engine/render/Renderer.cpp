@@ -145,6 +145,36 @@ void Renderer::ReleaseTargets() {
   _width = _height = 0;
 }
 
+namespace {
+
+// A colour texture for the bound framebuffer that the smoothing pass samples: filtered, so it
+// can read between texels, and clamped at the edges.
+GLuint AttachSmoothingTexture(int width, int height) {
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+  return texture;
+}
+
+// After a frame: the target bound, and the state the interface and the next frame expect.
+void LeaveTargetBound(unsigned target) {
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glBindVertexArray(0);
+  glUseProgram(0);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_TRUE);
+}
+
+}  // namespace
+
 void Renderer::EnsureTargets(int width, int height) {
   GLint maxSamples = 1;
   glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
@@ -166,15 +196,7 @@ void Renderer::EnsureTargets(int width, int height) {
   glGenFramebuffers(1, &_sceneFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
   if (smooth) {
-    // A texture the smoothing pass samples, filtered so it can read between texels.
-    glGenTextures(1, &_sceneTexture);
-    glBindTexture(GL_TEXTURE_2D, _sceneTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _sceneTexture, 0);
+    _sceneTexture = AttachSmoothingTexture(width, height);
   } else {
     glGenRenderbuffers(1, &_sceneColor);
     glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
@@ -351,15 +373,7 @@ bool Renderer::SceneTarget::Ensure(int width, int height) {
   Height = height;
   glGenFramebuffers(1, &Fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
-  // A texture, filtered, so the smoothing pass can read between its texels.
-  glGenTextures(1, &Color);
-  glBindTexture(GL_TEXTURE_2D, Color);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, Color, 0);
+  Color = AttachSmoothingTexture(width, height);
   glGenRenderbuffers(1, &Depth);
   glBindRenderbuffer(GL_RENDERBUFFER, Depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
@@ -859,13 +873,7 @@ void Renderer::RenderFrame(World& world, int width, int height, unsigned targetF
   } else if (_smoothing && _smoothPass.SmoothInPlace(_target, width, height)) {
     ++_stats.DrawCalls;
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, _target);
-  glBindVertexArray(0);
-  glUseProgram(0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
+  LeaveTargetBound(_target);
   _rendered = true;
   _sceneValid = false;  // the composited path's scene no longer follows
 }
@@ -930,13 +938,7 @@ void Renderer::ResolveInto(const SceneTarget& scene, unsigned target, const std:
     for (const PixelRect& r : rects)
       glBlitFramebuffer(r.X0, r.Y0, r.X1, r.Y1, r.X0, r.Y0, r.X1, r.Y1, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  glBindVertexArray(0);
-  glUseProgram(0);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_TRUE);
+  LeaveTargetBound(target);
 }
 
 void Renderer::RenderComposited(World& world, int width, int height, FrameCompositor& compositor) {
