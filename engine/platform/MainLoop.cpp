@@ -378,16 +378,21 @@ bool MainLoop::RunFrame() {
 int MainLoop::Run(const LoopOptions& options) { return Run(options, {}); }
 
 int MainLoop::Run(const LoopOptions& options, const std::function<void()>& load) {
+  // Opening and running alike: bad shipped data is the caller's to report (one line, exit
+  // status 2) once the loop is closed; any other error stops the loop as a failure.
+  auto guarded = [](const auto& step) {
+    try {
+      step();
+    } catch (const ContentError&) {
+      Close();
+      throw;
+    } catch (const std::exception& e) {
+      Log::Error("stopped by an error: {}", e.what());
+      g.Failed = true;
+    }
+  };
   bool opened = false;
-  try {
-    opened = Open(options);
-  } catch (const ContentError&) {
-    Close();
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error("stopped by an error: {}", e.what());
-    g.Failed = true;
-  }
+  guarded([&] { opened = Open(options); });
   if (!opened && !g.Failed) return 1;
   if (opened && load) {
     // What fails while loading is the caller's to report, as if it failed before the loop.
@@ -399,17 +404,10 @@ int MainLoop::Run(const LoopOptions& options, const std::function<void()>& load)
     }
     g.LastFrame = SteadyClock::now();  // the loading time is not the first frame's step
   }
-  try {
+  guarded([&] {
     while (opened && RunFrame()) {
     }
-  } catch (const ContentError&) {
-    // Bad shipped data is the caller's to report (one line, exit status 2).
-    Close();
-    throw;
-  } catch (const std::exception& e) {
-    Log::Error("stopped by an error: {}", e.what());
-    g.Failed = true;
-  }
+  });
   try {
     Close();
   } catch (const std::exception& e) {

@@ -246,21 +246,27 @@ bool EdgeSmoothingPass::ResolveFromTexture(unsigned sceneFbo, unsigned scene, un
   return true;
 }
 
+unsigned EdgeSmoothingPass::AttachSampledColor(unsigned texture, int width, int height) {
+  GLuint id = texture;
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, id, 0);
+  return id;
+}
+
 bool EdgeSmoothingPass::SmoothInPlace(unsigned target, int width, int height) {
   const PixelRect region = Region();
   if (region.Empty()) return false;
   if (!EnsureProgram()) return false;
   if (!_copy || width != _copyWidth || height != _copyHeight) {
-    if (!_copy) glGenTextures(1, &_copy);
-    glBindTexture(GL_TEXTURE_2D, _copy);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     if (!_copyFbo) glGenFramebuffers(1, &_copyFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, _copyFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _copy, 0);
+    _copy = AttachSampledColor(_copy, width, height);
     _copyWidth = width;
     _copyHeight = height;
   }

@@ -52,6 +52,9 @@ public:
                     const std::vector<PixelRect>& rects);
   // How far from a pixel the pass reads (its samples along an edge and their filtering).
   static constexpr int ReadReach = 9;
+  // Gives `texture` (0: a new one) width x height RGBA8 storage the pass can sample,
+  // filtered and clamped, and attaches it as the colour of the bound framebuffer.
+  static unsigned AttachSampledColor(unsigned texture, int width, int height);
   // Smooths a frame drawn straight into `target` over the region: those pixels (and the
   // few around them the pass reads) are copied out first.
   bool SmoothInPlace(unsigned target, int width, int height);

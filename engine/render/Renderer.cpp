@@ -147,21 +147,6 @@ void Renderer::ReleaseTargets() {
 
 namespace {
 
-// A colour texture for the bound framebuffer that the smoothing pass samples: filtered, so it
-// can read between texels, and clamped at the edges.
-GLuint AttachSmoothingTexture(int width, int height) {
-  GLuint texture = 0;
-  glGenTextures(1, &texture);
-  glBindTexture(GL_TEXTURE_2D, texture);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
-  return texture;
-}
-
 // After a frame: the target bound, and the state the interface and the next frame expect.
 void LeaveTargetBound(unsigned target) {
   glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -196,7 +181,7 @@ void Renderer::EnsureTargets(int width, int height) {
   glGenFramebuffers(1, &_sceneFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, _sceneFbo);
   if (smooth) {
-    _sceneTexture = AttachSmoothingTexture(width, height);
+    _sceneTexture = EdgeSmoothingPass::AttachSampledColor(0, width, height);
   } else {
     glGenRenderbuffers(1, &_sceneColor);
     glBindRenderbuffer(GL_RENDERBUFFER, _sceneColor);
@@ -373,7 +358,7 @@ bool Renderer::SceneTarget::Ensure(int width, int height) {
   Height = height;
   glGenFramebuffers(1, &Fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, Fbo);
-  Color = AttachSmoothingTexture(width, height);
+  Color = EdgeSmoothingPass::AttachSampledColor(0, width, height);
   glGenRenderbuffers(1, &Depth);
   glBindRenderbuffer(GL_RENDERBUFFER, Depth);
   glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
